@@ -1,0 +1,407 @@
+// The object runtime of the stand-in platform: classes found by name, interned selectors, typed
+// method tables that can be added to and hooked, instance variables found by name, messages to
+// nil that answer zero, and kind-of tests against classes that may be missing.
+//
+// Objects are reference counted (`id` is a std::shared_ptr<Object>); a non-owning reference is a
+// std::weak_ptr. Every object knows its runtime class, and the C++ classes of the stand-in are
+// runtime classes too, so host code and hooks meet on one object.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+class Object;
+struct objc_class;
+struct objc_selector;
+struct objc_method;
+struct objc_ivar;
+struct rt_signature;
+
+using id = std::shared_ptr<Object>;
+using weak_id = std::weak_ptr<Object>;
+using Class = objc_class*;
+using SEL = const objc_selector*;
+using Method = objc_method*;
+using Ivar = const objc_ivar*;
+using IMP = void (*)();
+using SigId = const rt_signature*;
+
+// The platform's one-byte boolean, as host instance variables store it.
+using BOOL = signed char;
+inline constexpr BOOL YES = 1;
+inline constexpr BOOL NO = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Selectors
+
+SEL sel_registerName(std::string_view name);
+const char* sel_getName(SEL sel);
+
+namespace zk::rt {
+template <std::size_t N>
+struct FixedString {
+  char chars[N]{};
+  constexpr FixedString(const char (&s)[N]) { std::copy_n(s, N, chars); }
+};
+}  // namespace zk::rt
+
+// "frame"_sel interns once per call site; afterwards it is a plain load.
+template <zk::rt::FixedString S>
+[[gnu::always_inline]] inline SEL operator""_sel() {
+  static const SEL sel = sel_registerName(S.chars);
+  return sel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  explicit Object(Class cls);
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  Class isa() const { return isa_; }
+  std::byte* ivarStorage() { return ivars_.get(); }
+
+  // The class every object derives from; its runtime name is "NSObject".
+  static Class staticClass();
+
+ private:
+  Class isa_;
+  std::unique_ptr<std::byte[]> ivars_;
+};
+
+using ClassFactory = id (*)(Class cls);
+
+// ---------------------------------------------------------------------------------------------
+// Signatures: every implementation records the exact C++ function type it was made with, so a
+// call with another type is caught instead of being undefined behaviour.
+
+struct rt_signature {
+  std::string name;  // readable form, for error messages
+};
+
+SigId rt_internSignature(const char* mangledName);
+
+namespace zk::rt {
+
+template <class T>
+struct Normalize {
+  using type = T;
+};
+template <class T>
+  requires std::is_base_of_v<Object, T>
+struct Normalize<std::shared_ptr<T>> {
+  using type = id;
+};
+template <>
+struct Normalize<std::nullptr_t> {
+  using type = id;
+};
+// Arguments and results travel as their decayed types, and any strong reference to a runtime
+// object travels as `id`: a UILabel passed where a method takes a view is the same call.
+template <class T>
+using norm_t = typename Normalize<std::decay_t<T>>::type;
+
+template <class F>
+[[gnu::always_inline]] inline SigId signatureOf() {
+  static const SigId sig = rt_internSignature(typeid(F).name());
+  return sig;
+}
+
+template <class R, class... A>
+using ImpType = norm_t<R> (*)(Object*, SEL, norm_t<A>...);
+
+// From a normalised value to what the caller asked for: an object reference is narrowed with a
+// checked cast (null when the object is of another C++ type); everything else passes unchanged.
+template <class To, class From>
+To convertResult(From&& value) {
+  if constexpr (std::is_same_v<std::decay_t<From>, std::decay_t<To>>) {
+    return std::forward<From>(value);
+  } else if constexpr (requires { typename To::element_type; } &&
+                       std::is_same_v<std::decay_t<From>, id>) {
+    return std::dynamic_pointer_cast<typename To::element_type>(std::forward<From>(value));
+  } else {
+    return To(std::forward<From>(value));
+  }
+}
+
+template <class To, class From>
+decltype(auto) convertArg(From&& value) {
+  if constexpr (std::is_same_v<std::decay_t<From>, std::decay_t<To>>) {
+    return std::forward<From>(value);
+  } else if constexpr (std::is_same_v<std::decay_t<From>, id> &&
+                       requires { typename std::decay_t<To>::element_type; }) {
+    return std::dynamic_pointer_cast<typename std::decay_t<To>::element_type>(value);
+  } else {
+    return static_cast<std::decay_t<To>>(std::forward<From>(value));
+  }
+}
+
+}  // namespace zk::rt
+
+// ---------------------------------------------------------------------------------------------
+// Methods, instance variables and classes
+
+struct objc_method {
+  SEL sel;
+  SigId sig;
+  std::atomic<IMP> imp;
+  std::string types;
+  Class owner;
+};
+
+struct objc_ivar {
+  std::string name;
+  std::string type;
+  std::size_t offset;
+  std::size_t size;
+};
+
+// An immutable lookup table; a new one replaces it whole, old ones live until the process ends.
+// Each entry carries the method's signature and implementation as they were when the table was
+// built, so a warm send reads the class, the table and one entry; any change to a method that a
+// table may hold replaces the tables of the classes concerned.
+struct rt_cache {
+  struct Entry {
+    SEL sel;
+    SigId sig;
+    IMP imp;
+    Method method;  // null: the chain has no such method
+  };
+  std::size_t mask;
+  Entry entries[1];  // mask + 1 entries, allocated in one block with the header
+
+  // A class holds its table and the table's mask in one word (the mask in the top 16 bits, above
+  // any user-space address), so a reader never pairs one table with another's mask.
+  static std::uintptr_t pack(const rt_cache* c) {
+    return reinterpret_cast<std::uintptr_t>(c) | (static_cast<std::uintptr_t>(c->mask) << 48);
+  }
+  static const rt_cache* tableOf(std::uintptr_t word) {
+    return reinterpret_cast<const rt_cache*>(word & ((std::uintptr_t{1} << 48) - 1));
+  }
+};
+
+struct objc_class : Object {
+  objc_class(Class meta, std::string name, Class superclass, bool isMeta);
+
+  std::string name;
+  Class superclass;
+  bool isMeta;
+  bool registered = false;
+  ClassFactory factory = nullptr;   // inherited when null
+  std::size_t instanceSize = 0;     // bytes of ivar storage, superclasses included
+  std::vector<std::unique_ptr<objc_ivar>> ivars;  // this class's own
+  std::atomic<std::uintptr_t> cache;  // rt_cache::pack of the current table
+  // The method table and the list of subclasses are guarded by the runtime's lock.
+  std::vector<std::unique_ptr<objc_method>> methods;
+  std::vector<Class> subclasses;
+};
+
+const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel);
+
+[[gnu::always_inline]] inline const rt_cache::Entry* rt_lookupEntry(Class cls, SEL sel) {
+  const std::uintptr_t word = cls->cache.load(std::memory_order_acquire);
+  const rt_cache* cache = rt_cache::tableOf(word);
+  const std::size_t mask = word >> 48;
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(sel) >> 4) & mask;
+  for (;;) {
+    const rt_cache::Entry& e = cache->entries[i];
+    if (e.sel == sel) return &e;
+    if (e.sel == nullptr) break;
+    i = (i + 1) & mask;
+  }
+  return rt_lookupSlow(cls, sel);
+}
+
+inline Method rt_lookup(Class cls, SEL sel) { return rt_lookupEntry(cls, sel)->method; }
+
+[[noreturn]] void rt_unrecognizedSelector(const Object* receiver, SEL sel, SigId callSig);
+[[noreturn]] void rt_signatureMismatch(const Object* receiver, SEL sel, SigId methodSig, SigId callSig);
+[[noreturn]] void rt_fatal(const std::string& message);
+
+// Class registry. A class is made with objc_allocateClassPair, given ivars, then registered; only
+// registered classes are found by name.
+Class objc_getClass(std::string_view name);
+Class objc_allocateClassPair(Class superclass, std::string_view name);
+void objc_registerClassPair(Class cls);
+Class objc_getMetaClass(std::string_view name);
+Class object_getClass(const Object* obj);
+inline Class object_getClass(const id& obj) { return object_getClass(obj.get()); }
+const char* class_getName(Class cls);
+Class class_getSuperclass(Class cls);
+bool class_isMetaClass(Class cls);
+void class_setFactory(Class cls, ClassFactory factory);
+id class_createInstance(Class cls);
+
+bool class_addIvar(Class cls, std::string_view name, std::size_t size, std::size_t alignment,
+                   std::string_view types);
+Ivar class_getInstanceVariable(Class cls, std::string_view name);
+std::ptrdiff_t ivar_getOffset(Ivar ivar);
+const char* ivar_getName(Ivar ivar);
+const char* ivar_getTypeEncoding(Ivar ivar);
+
+bool rt_addMethod(Class cls, SEL sel, IMP imp, SigId sig, std::string_view types);
+Method class_getInstanceMethod(Class cls, SEL sel);
+bool class_respondsToSelector(Class cls, SEL sel);
+void rt_hookMessage(Class cls, SEL sel, IMP hook, SigId sig, IMP* slot);
+
+bool respondsToSelector(const Object* obj, SEL sel);
+inline bool respondsToSelector(const id& obj, SEL sel) { return respondsToSelector(obj.get(), sel); }
+// The class itself or a subclass; false for a nil object or a null class.
+bool isKindOfClass(const Object* obj, Class cls);
+inline bool isKindOfClass(const id& obj, Class cls) { return isKindOfClass(obj.get(), cls); }
+bool class_isSubclassOf(Class cls, Class ancestor);
+
+// ---------------------------------------------------------------------------------------------
+// Type encodings, for added methods and instance variables.
+
+namespace zk::rt {
+template <class T>
+constexpr const char* encodingOf() {
+  using U = norm_t<T>;
+  if constexpr (std::is_void_v<U>) return "v";
+  else if constexpr (std::is_same_v<U, id>) return "@";
+  else if constexpr (std::is_same_v<U, SEL>) return ":";
+  else if constexpr (std::is_same_v<U, bool>) return "B";
+  else if constexpr (std::is_same_v<U, signed char> || std::is_same_v<U, char>) return "c";
+  else if constexpr (std::is_same_v<U, unsigned char>) return "C";
+  else if constexpr (std::is_same_v<U, short>) return "s";
+  else if constexpr (std::is_same_v<U, unsigned short>) return "S";
+  else if constexpr (std::is_same_v<U, int>) return "i";
+  else if constexpr (std::is_same_v<U, unsigned int>) return "I";
+  else if constexpr (std::is_same_v<U, long>) return "l";
+  else if constexpr (std::is_same_v<U, unsigned long>) return "L";
+  else if constexpr (std::is_same_v<U, long long>) return "q";
+  else if constexpr (std::is_same_v<U, unsigned long long>) return "Q";
+  else if constexpr (std::is_same_v<U, float>) return "f";
+  else if constexpr (std::is_same_v<U, double>) return "d";
+  else if constexpr (std::is_same_v<U, const char*>) return "*";
+  else return "?";
+}
+
+template <class R, class... A>
+std::string methodTypes() {
+  std::string t = encodingOf<R>();
+  t += "@:";
+  ((t += encodingOf<A>()), ...);
+  return t;
+}
+}  // namespace zk::rt
+
+// class_addMethod adds only when `cls` itself has no method for `sel` (an inherited one is
+// overridden) and answers whether it added.
+template <class R, class... A>
+bool class_addMethod(Class cls, SEL sel, R (*imp)(Object*, SEL, A...), std::string_view types = {}) {
+  static_assert(std::is_same_v<R, zk::rt::norm_t<R>> && (std::is_same_v<A, zk::rt::norm_t<A>> && ...),
+                "implementations take and return normalised types (objects as id, by value)");
+  std::string t = types.empty() ? zk::rt::methodTypes<R, A...>() : std::string(types);
+  return rt_addMethod(cls, sel, reinterpret_cast<IMP>(imp), zk::rt::signatureOf<R (*)(Object*, SEL, A...)>(), t);
+}
+
+// The injector's call: replace what `cls` resolves for `sel` (its own method, or a new method on
+// `cls` alone when it is inherited) and hand back the previous implementation in `*slot` before
+// the hook can run. Without such a method, or with another signature, nothing changes and the
+// slot stays empty.
+template <class R, class... A>
+void MSHookMessageEx(Class cls, SEL sel, R (*hook)(Object*, SEL, A...), R (**slot)(Object*, SEL, A...)) {
+  rt_hookMessage(cls, sel, reinterpret_cast<IMP>(hook), zk::rt::signatureOf<R (*)(Object*, SEL, A...)>(),
+                 reinterpret_cast<IMP*>(slot));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messaging
+
+// send<R>(receiver, selector, args...): a nil receiver answers R{} (nil, zero, false); a selector
+// the receiver does not answer, or a call whose types differ from the implementation's, stops the
+// process with a message naming the class, the selector and both signatures.
+template <class R = void, class... A>
+[[gnu::always_inline]] inline R send(const Object* receiver, SEL sel, A&&... args) {
+  using F = zk::rt::ImpType<R, A...>;
+  if (receiver == nullptr) {
+    if constexpr (std::is_void_v<R>) return;
+    else return R{};
+  }
+  const SigId sig = zk::rt::signatureOf<F>();
+  const rt_cache::Entry* e = rt_lookupEntry(receiver->isa(), sel);
+  if (e->sig != sig) {
+    if (e->method == nullptr) rt_unrecognizedSelector(receiver, sel, sig);
+    rt_signatureMismatch(receiver, sel, e->sig, sig);
+  }
+  auto fn = reinterpret_cast<F>(e->imp);
+  Object* self = const_cast<Object*>(receiver);
+  if constexpr (std::is_void_v<R>) {
+    fn(self, sel, zk::rt::norm_t<A>(std::forward<A>(args))...);
+  } else {
+    return zk::rt::convertResult<R>(fn(self, sel, zk::rt::norm_t<A>(std::forward<A>(args))...));
+  }
+}
+
+template <class R = void, class T, class... A>
+inline R send(const std::shared_ptr<T>& receiver, SEL sel, A&&... args) {
+  return send<R>(static_cast<const Object*>(receiver.get()), sel, std::forward<A>(args)...);
+}
+
+// Convenience for code that is not on a hot path: the selector by name.
+template <class R = void, class Recv, class... A>
+inline R send(const Recv& receiver, const char* selName, A&&... args) {
+  return send<R>(receiver, sel_registerName(selName), std::forward<A>(args)...);
+}
+
+// Calls an implementation saved by MSHookMessageEx; an empty slot answers zero like nil.
+template <class R, class... P, class... A>
+inline R callSlot(R (*slot)(Object*, SEL, P...), Object* self, SEL sel, A&&... args) {
+  if (slot == nullptr) {
+    if constexpr (std::is_void_v<R>) return;
+    else return R{};
+  }
+  return slot(self, sel, std::forward<A>(args)...);
+}
+
+// A strong reference to a runtime object of C++ type T, from a raw receiver.
+template <class T = Object>
+std::shared_ptr<T> retain(Object* obj) {
+  if (obj == nullptr) return nullptr;
+  if constexpr (std::is_same_v<T, Object>) return obj->shared_from_this();
+  else return std::dynamic_pointer_cast<T>(obj->shared_from_this());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instance variables, typed
+
+template <class T>
+T object_getIvarValue(Object* obj, Ivar ivar) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (obj == nullptr || ivar == nullptr) return T{};
+  if (ivar->type != zk::rt::encodingOf<T>() || ivar->size != sizeof(T))
+    rt_fatal("ivar " + ivar->name + " has type '" + ivar->type + "', read as '" + zk::rt::encodingOf<T>() + "'");
+  T value;
+  std::memcpy(&value, obj->ivarStorage() + ivar->offset, sizeof(T));
+  return value;
+}
+
+template <class T>
+void object_setIvarValue(Object* obj, Ivar ivar, T value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (obj == nullptr || ivar == nullptr) return;
+  if (ivar->type != zk::rt::encodingOf<T>() || ivar->size != sizeof(T))
+    rt_fatal("ivar " + ivar->name + " has type '" + ivar->type + "', written as '" + zk::rt::encodingOf<T>() + "'");
+  std::memcpy(obj->ivarStorage() + ivar->offset, &value, sizeof(T));
+}
+
+template <class T>
+bool class_addIvar(Class cls, std::string_view name) {
+  return class_addIvar(cls, name, sizeof(T), alignof(T), zk::rt::encodingOf<T>());
+}
