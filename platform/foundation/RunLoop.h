@@ -1,0 +1,122 @@
+// Time, the main run loop, timers and dispatch queues.
+//
+// A clock object decides time for the whole process: real in the device demo, virtual in tests
+// and scenario runs. On a virtual clock nothing waits: advancing the clock fires the due timers in
+// order of their fire dates (and of their scheduling, for equal dates), runs the main queue and
+// waits for global-queue work in flight, until the process is idle at the new time.
+#pragma once
+
+#include "runtime/Runtime.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+using NSTimeInterval = double;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since the platform's reference date (2001-01-01 00:00:00 UTC).
+  virtual NSTimeInterval now() const = 0;
+  virtual bool isVirtual() const = 0;
+
+  // The process's clock; a real clock until another is installed.
+  static Clock& current();
+  static void install(std::shared_ptr<Clock> clock);
+};
+
+class RealClock : public Clock {
+ public:
+  NSTimeInterval now() const override;
+  bool isVirtual() const override { return false; }
+};
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(NSTimeInterval start = 0);
+  NSTimeInterval now() const override;
+  bool isVirtual() const override { return true; }
+  void set(NSTimeInterval t);  // moves the time without running anything
+
+ private:
+  std::atomic<double> now_;
+};
+
+// Installs a virtual clock for the process and answers it (tests call this first).
+std::shared_ptr<VirtualClock> useVirtualClock(NSTimeInterval start = 0);
+
+class NSTimer;
+using NSTimerRef = std::shared_ptr<NSTimer>;
+
+inline const std::string NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
+
+class NSRunLoop {
+ public:
+  static NSRunLoop& mainRunLoop();
+  static NSRunLoop& currentRunLoop();  // the main run loop on the main thread; others have none
+  void addTimer(const NSTimerRef& timer, const std::string& mode);
+
+  // Main thread only.
+  // Runs what is due now: main-queue blocks, device-wide deliveries, due timers; repeats until
+  // nothing is left at the current time, waiting for global-queue work in flight. Answers
+  // whether anything ran.
+  bool runUntilIdle();
+  // Virtual clock: moves time forward to `now + seconds` step by step, each step to the next
+  // timer fire date or queued delay, running everything due at each step. Real clock: runs for
+  // that long, sleeping between events.
+  void runFor(NSTimeInterval seconds);
+  // Real clock: runs until stop() is called from any thread.
+  void run();
+  void stop();
+  // Wakes the main run loop (any thread) because work has been handed to it.
+  void wake();
+};
+
+// Identifies the main thread of this process: the one that first touched the main run loop, or
+// the one a host names explicitly.
+void setMainThreadToCurrent();
+bool isMainThread();
+
+class NSTimer : public Object {
+ public:
+  using Block = std::function<void(NSTimer&)>;
+  NSTimer(Class cls);
+  static Class staticClass();
+
+  // Not yet scheduled; add it to a run loop to start it. The first fire is one interval after it
+  // is added.
+  static NSTimerRef timerWithTimeInterval(NSTimeInterval interval, bool repeats, Block block);
+  // Made and added to the current (main) run loop in the default mode.
+  static NSTimerRef scheduledTimerWithTimeInterval(NSTimeInterval interval, bool repeats, Block block);
+
+  void invalidate();  // the run loop releases the timer and its block; safe from inside the block
+  bool isValid() const;
+  NSTimeInterval timeInterval() const;
+  bool repeats() const;
+  NSTimeInterval fireDate() const;
+
+  struct State;
+  std::shared_ptr<State> state() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// Grand Central Dispatch, as the system uses it.
+struct dispatch_queue_s;
+using dispatch_queue_t = dispatch_queue_s*;
+using dispatch_block_t = std::function<void()>;
+using dispatch_time_t = std::uint64_t;
+inline constexpr long DISPATCH_QUEUE_PRIORITY_DEFAULT = 0;
+inline constexpr dispatch_time_t DISPATCH_TIME_NOW = 0;
+inline constexpr std::int64_t NSEC_PER_SEC = 1000000000;
+
+dispatch_queue_t dispatch_get_main_queue();
+// A real thread pool: its work runs beside the main thread.
+dispatch_queue_t dispatch_get_global_queue(long priority, unsigned long flags);
+void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
+dispatch_time_t dispatch_time(dispatch_time_t when, std::int64_t deltaNanoseconds);
+void dispatch_after(dispatch_time_t when, dispatch_queue_t queue, dispatch_block_t block);
