@@ -50,7 +50,8 @@ class NSCalendar : public Object {
 
 // NSDateFormatter for the fixed pattern "H:mm": hour 0 to 23 (one or two digits), a colon, two
 // digits of minute, nothing else. The date it gives is that time on 2000-01-01 in the default time
-// zone, as the platform's formatter does for a pattern without a date.
+// zone, as the platform's formatter does for a pattern without a date. Other simple patterns work
+// the same way, field by field: H HH h hh a m mm s ss d dd M MM y yyyy and literal text.
 class NSDateFormatter : public Object {
  public:
   using Object::Object;

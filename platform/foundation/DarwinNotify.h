@@ -34,7 +34,9 @@ void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStri
 
 namespace DarwinNotify {
 // The simulated device's side: every process of a device root meets in one directory under it
-// (owner-only). A host starts listening once its device root is set and its main run loop exists.
+// (owner-only). A host starts listening once its device root is set and its main run loop exists;
+// adding an observer starts it too when the root is set. Without a root, posts reach only this
+// process.
 void startListening();
 void stopListening();
 // Runs the deliveries already received on the calling (main) thread; the run loop does this too.

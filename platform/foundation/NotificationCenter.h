@@ -33,7 +33,8 @@ class NSNotificationCenter : public Object {
   static std::shared_ptr<NSNotificationCenter> defaultCenter();
 
   // Target and selector: `observer` receives send<void>(observer, selector, notification), held
-  // weakly. A null `object` observes every sender; otherwise only posts with that object.
+  // weakly; its method takes the notification as an `id`. An empty `name` observes every name. A
+  // null `object` observes every sender; otherwise only posts with that object.
   void addObserver(const id& observer, SEL selector, const std::string& name, const id& object);
   void removeObserver(const id& observer);
   void removeObserver(const id& observer, const std::string& name, const id& object);

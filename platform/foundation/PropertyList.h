@@ -11,13 +11,17 @@
 
 enum class PlistFormat { XML, Binary };
 
-id PlistParse(const std::vector<std::uint8_t>& bytes);  // any root kind; nil on failure
+// Any root kind; nil on failure. Lists nested deeper than 512, binary lists whose shared objects
+// would expand past a million values, and binary strings holding a NUL are refused.
+id PlistParse(const std::vector<std::uint8_t>& bytes);
 NSDictionaryRef PlistParseDictionary(const std::vector<std::uint8_t>& bytes);
 // `path` is a device path ("/var/mobile/..."), resolved under the device root.
 NSDictionaryRef PlistReadDictionaryFromFile(const std::string& path);
 
 // Property-list kinds only (dictionary, array, string, data, date, number, UID); nullopt when the
-// graph holds anything else.
+// graph holds anything else, a string or key that is not UTF-8 or holds a NUL, a date outside
+// about 1933 to 2069 (what libplist can hold), or nesting deeper than 512. XML keeps dates to the
+// second, as the platform writes them; binary to the microsecond.
 std::optional<std::vector<std::uint8_t>> PlistSerialize(const id& root, PlistFormat format);
 
 struct WriteResult {

@@ -2,8 +2,10 @@
 //
 // A clock object decides time for the whole process: real in the device demo, virtual in tests
 // and scenario runs. On a virtual clock nothing waits: advancing the clock fires the due timers in
-// order of their fire dates (and of their scheduling, for equal dates), runs the main queue and
-// waits for global-queue work in flight, until the process is idle at the new time.
+// order of their fire dates (and of their scheduling, for equal dates; a repeating timer keeps the
+// place it got when it was added), runs the main queue and waits for global-queue work in flight,
+// until the process is idle at the new time. Fire dates within a microsecond of a step count as
+// due at that step.
 #pragma once
 
 #include "runtime/Runtime.h"
@@ -52,11 +54,15 @@ class NSTimer;
 using NSTimerRef = std::shared_ptr<NSTimer>;
 
 inline const std::string NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
+// Timers added in the common modes fire in the default mode too; other modes never run here.
+inline const std::string NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 
 class NSRunLoop {
  public:
   static NSRunLoop& mainRunLoop();
-  static NSRunLoop& currentRunLoop();  // the main run loop on the main thread; others have none
+  // The main run loop on the main thread; another thread gets a loop of its own that nobody
+  // runs, so a timer added to it never fires (as on the platform).
+  static NSRunLoop& currentRunLoop();
   void addTimer(const NSTimerRef& timer, const std::string& mode);
 
   // Main thread only.
@@ -66,9 +72,11 @@ class NSRunLoop {
   bool runUntilIdle();
   // Virtual clock: moves time forward to `now + seconds` step by step, each step to the next
   // timer fire date or queued delay, running everything due at each step. Real clock: runs for
-  // that long, sleeping between events.
+  // that long, sleeping between events. stop() does not end it.
   void runFor(NSTimeInterval seconds);
-  // Real clock: runs until stop() is called from any thread.
+  // Runs until stop() is called from any thread (a stop requested before is honoured at once).
+  // Real clock: sleeps between events. Virtual clock: jumps from one fire date to the next, and
+  // sleeps only when nothing is scheduled, until work is handed over.
   void run();
   void stop();
   // Wakes the main run loop (any thread) because work has been handed to it.
@@ -110,13 +118,19 @@ struct dispatch_queue_s;
 using dispatch_queue_t = dispatch_queue_s*;
 using dispatch_block_t = std::function<void()>;
 using dispatch_time_t = std::uint64_t;
+inline constexpr long DISPATCH_QUEUE_PRIORITY_HIGH = 2;
 inline constexpr long DISPATCH_QUEUE_PRIORITY_DEFAULT = 0;
+inline constexpr long DISPATCH_QUEUE_PRIORITY_LOW = -2;
+inline constexpr long DISPATCH_QUEUE_PRIORITY_BACKGROUND = -32768;
 inline constexpr dispatch_time_t DISPATCH_TIME_NOW = 0;
+inline constexpr dispatch_time_t DISPATCH_TIME_FOREVER = ~0ull;  // dispatch_after drops the block
 inline constexpr std::int64_t NSEC_PER_SEC = 1000000000;
 
 dispatch_queue_t dispatch_get_main_queue();
-// A real thread pool: its work runs beside the main thread.
+// A real thread pool, shared by every priority: its work runs beside the main thread. A delayed
+// block for it (dispatch_after) is handed to the pool by the main run loop when it is due.
 dispatch_queue_t dispatch_get_global_queue(long priority, unsigned long flags);
 void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
+// Times are the process clock's (virtual in tests), so delays follow the clock that decides time.
 dispatch_time_t dispatch_time(dispatch_time_t when, std::int64_t deltaNanoseconds);
 void dispatch_after(dispatch_time_t when, dispatch_queue_t queue, dispatch_block_t block);

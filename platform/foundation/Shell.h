@@ -11,7 +11,9 @@ class ShellRunner {
  public:
   virtual ~ShellRunner() = default;
   virtual int system(const std::string& command) = 0;                         // exit status
-  virtual std::optional<std::string> readOutput(const std::string& command) = 0;  // nullopt: could not run
+  // The command's whole output when it ran and exited with status 0; nullopt when it could not
+  // run or exited otherwise (the settings bundle's shellCommand answers nothing then).
+  virtual std::optional<std::string> readOutput(const std::string& command) = 0;
 };
 
 ShellRunner& shell();                                  // the process's runner (the real shell by default)

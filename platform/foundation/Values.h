@@ -30,9 +30,10 @@ NSStringRef NSStr(std::string value);
 std::optional<std::string> stringOf(const id& obj);
 
 // A number keeps the kind it was made with. Its readers follow the platform's rules: boolValue is
-// "not zero"; intValue takes the value as a 32-bit signed integer, a fraction dropped towards zero
-// and out-of-range or NaN values as the platform converts them; floatValue rounds to single
-// precision.
+// "not zero"; intValue takes the value as a 32-bit signed integer, a fraction dropped towards zero,
+// NaN as 0 and a value out of range (real or integer) as INT32_MIN or INT32_MAX, as the device's
+// processor converts; a boolean reads as 0 or 1; longLongValue likewise in 64 bits; floatValue
+// rounds to single precision (infinite beyond its range).
 class NSNumber : public Object {
  public:
   enum class Kind { Boolean, Integer, Real };

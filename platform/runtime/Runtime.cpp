@@ -163,21 +163,23 @@ Class nsobjectClass(Object* self, SEL) {
   return cls->isMeta ? static_cast<Class>(self) : cls;
 }
 bool nsobjectResponds(Object* self, SEL, SEL sel) { return respondsToSelector(self, sel); }
+
+Class makeNSObjectClass() {
+  Class c = objc_allocateClassPair(nullptr, "NSObject");
+  class_setFactory(c, &makePlainObject);
+  class_addMethod(c, "init"_sel, &nsobjectInit);
+  class_addMethod(c, "class"_sel, &nsobjectClass);
+  class_addMethod(c, "respondsToSelector:"_sel, &nsobjectResponds);
+  Class meta = object_getClass(c);
+  class_addMethod(meta, "alloc"_sel, &nsobjectAlloc);
+  class_addMethod(meta, "new"_sel, &nsobjectNew);
+  objc_registerClassPair(c);
+  return c;
+}
 }  // namespace
 
 Class Object::staticClass() {
-  static const Class cls = [] {
-    Class c = objc_allocateClassPair(nullptr, "NSObject");
-    class_setFactory(c, &makePlainObject);
-    class_addMethod(c, "init"_sel, &nsobjectInit);
-    class_addMethod(c, "class"_sel, &nsobjectClass);
-    class_addMethod(c, "respondsToSelector:"_sel, &nsobjectResponds);
-    Class meta = object_getClass(c);
-    class_addMethod(meta, "alloc"_sel, &nsobjectAlloc);
-    class_addMethod(meta, "new"_sel, &nsobjectNew);
-    objc_registerClassPair(c);
-    return c;
-  }();
+  static const Class cls = makeNSObjectClass();
   return cls;
 }
 

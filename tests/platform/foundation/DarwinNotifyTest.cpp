@@ -1,0 +1,153 @@
+#include "foundation/DarwinNotify.h"
+
+#include "foundation/RunLoop.h"
+#include "TempDeviceRoot.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kName = "com.pellworth.Zentak.notify";
+const std::string kDirectory = "/var/run/zentak-notify";
+
+std::vector<std::string> g_received;
+const void* g_lastObserver = nullptr;
+
+void record(CFNotificationCenterRef center, void* observer, CFStringRef name, const void* object, CFDictionaryRef info) {
+  EXPECT_EQ(center, CFNotificationCenterGetDarwinNotifyCenter());
+  EXPECT_EQ(object, nullptr);  // only the name travels
+  EXPECT_EQ(info, nullptr);
+  g_lastObserver = observer;
+  g_received.emplace_back(name);
+}
+
+void observe(const char* name, const void* observer = nullptr) {
+  CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), observer, &record, name, nullptr,
+                                  CFNotificationSuspensionBehaviorCoalesce);
+}
+
+void post(const char* name) {
+  int object = 0;
+  CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), name, &object, nullptr, true);
+}
+
+// One byte over a pipe, for handshakes between the test and its child process.
+void signal(int fd) { ASSERT_EQ(::write(fd, "x", 1), 1); }
+bool await(int fd) {
+  char c;
+  return ::read(fd, &c, 1) == 1;
+}
+
+class DarwinNotifyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    useVirtualClock(0);
+    setMainThreadToCurrent();
+    g_received.clear();
+  }
+  TempDeviceRoot root_;
+};
+
+TEST_F(DarwinNotifyTest, APostReachesThePostingProcessOnTheMainRunLoopAndPostsMerge) {
+  int tag = 0;
+  observe(kName, &tag);
+  observe("other");
+  post(kName);
+  post(kName);
+  EXPECT_TRUE(g_received.empty());  // callbacks run on the run loop, not inside the post
+  NSRunLoop::mainRunLoop().runUntilIdle();
+  EXPECT_EQ(g_received, (std::vector<std::string>{kName}));
+  EXPECT_EQ(g_lastObserver, &tag);
+  post("unobserved");
+  EXPECT_EQ(DarwinNotify::deliverPending(), 0);
+}
+
+TEST_F(DarwinNotifyTest, RemovedObserversGetNothing) {
+  int a = 0, b = 0;
+  observe(kName, &a);
+  observe(kName, &b);
+  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), &a);
+  post(kName);
+  EXPECT_EQ(DarwinNotify::deliverPending(), 1);
+  EXPECT_EQ(g_lastObserver, &b);
+}
+
+TEST_F(DarwinNotifyTest, APostFromAnotherProcessReachesTheObserver) {
+  int go[2], done[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();  // before this process starts its receiving thread
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!await(go[0])) ::_exit(2);
+    post(kName);
+    post("com.example.unrelated");
+    ::_exit(::write(done[1], "x", 1) == 1 ? 0 : 3);
+  }
+  observe(kName);
+  signal(go[1]);
+  ASSERT_TRUE(await(done[0]));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(DarwinNotify::deliverPending(), 1);
+  EXPECT_EQ(g_received, (std::vector<std::string>{kName}));
+}
+
+TEST_F(DarwinNotifyTest, AnObserverInAnotherProcessReceivesThisProcesssPost) {
+  int ready[2], posted[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(posted), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setMainThreadToCurrent();
+    observe(kName);
+    if (::write(ready[1], "x", 1) != 1 || !await(posted[0])) ::_exit(2);
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    ::_exit(g_received == std::vector<std::string>{kName} ? 0 : 4);
+  }
+  ASSERT_TRUE(await(ready[0]));
+  post(kName);
+  signal(posted[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DarwinNotifyTest, TheMeetingPlaceIsOwnerOnlyAndStaleSocketsAreCleared) {
+  observe(kName);
+  struct stat st{};
+  ASSERT_EQ(::stat(root_.host(kDirectory).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string own = root_.host(kDirectory) + "/" + std::to_string(::getpid()) + ".sock";
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The socket of a process that died without cleaning up: bound once, nobody behind it now.
+  const std::string stale = root_.host(kDirectory) + "/999999999.sock";
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(stale.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, stale.c_str(), stale.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+  post(kName);
+  EXPECT_NE(::stat(stale.c_str(), &st), 0);
+  EXPECT_EQ(DarwinNotify::deliverPending(), 1);
+
+  DarwinNotify::stopListening();
+  EXPECT_NE(::stat(own.c_str(), &st), 0);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "foundation/RunLoop.h"
+
+#include "foundation/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RunLoopTest : public testing::Test {
+ protected:
+  void SetUp() override { clock_ = useVirtualClock(1000); }
+  double now() const { return clock_->now(); }
+  NSRunLoop& loop() { return NSRunLoop::mainRunLoop(); }
+  std::shared_ptr<VirtualClock> clock_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(RunLoopTest, TimersFireInOrderOfFireDateThenOfScheduling) {
+  NSTimer::scheduledTimerWithTimeInterval(2.0, false, [&](NSTimer&) { log_.push_back("b@" + std::to_string(int(now()))); });
+  NSTimer::scheduledTimerWithTimeInterval(1.0, false, [&](NSTimer&) { log_.push_back("a@" + std::to_string(int(now()))); });
+  NSTimer::scheduledTimerWithTimeInterval(2.0, false, [&](NSTimer&) { log_.push_back("c@" + std::to_string(int(now()))); });
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 2 * NSEC_PER_SEC), dispatch_get_main_queue(), [&] { log_.push_back("d"); });
+  loop().runFor(1.5);
+  EXPECT_EQ(log_, (std::vector<std::string>{"a@1001"}));
+  EXPECT_DOUBLE_EQ(now(), 1001.5);
+  loop().runFor(10);
+  EXPECT_EQ(log_, (std::vector<std::string>{"a@1001", "b@1002", "c@1002", "d"}));
+  EXPECT_DOUBLE_EQ(now(), 1011.5);
+}
+
+TEST_F(RunLoopTest, ARepeatingTimerFiresEveryIntervalFromItsStartUntilInvalidated) {
+  std::vector<double> fires;
+  auto timer = NSTimer::scheduledTimerWithTimeInterval(0.1, true, [&](NSTimer& t) {
+    fires.push_back(now() - 1000);
+    if (fires.size() == 5) t.invalidate();  // from inside its own block
+  });
+  EXPECT_TRUE(timer->isValid());
+  EXPECT_DOUBLE_EQ(timer->fireDate(), 1000.1);
+  loop().runFor(0.3);
+  ASSERT_EQ(fires.size(), 3u);  // 0.1, 0.2 and 0.3, the last exactly at the end of the run
+  loop().runFor(5);
+  ASSERT_EQ(fires.size(), 5u);
+  for (std::size_t i = 0; i < fires.size(); ++i) EXPECT_NEAR(fires[i], 0.1 * double(i + 1), 1e-9);
+  EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, InvalidateReleasesTheBlockAndAOneShotTimerEndsAfterFiring) {
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  auto timer = NSTimer::scheduledTimerWithTimeInterval(1, true, [held](NSTimer&) { ++*held; });
+  held.reset();
+  loop().runFor(2);
+  EXPECT_EQ(*watch.lock(), 2);
+  timer->invalidate();
+  EXPECT_TRUE(watch.expired());
+  loop().runFor(5);
+
+  int shots = 0;
+  auto once = NSTimer::scheduledTimerWithTimeInterval(1, false, [&](NSTimer&) { ++shots; });
+  loop().runFor(5);
+  EXPECT_EQ(shots, 1);
+  EXPECT_FALSE(once->isValid());
+}
+
+TEST_F(RunLoopTest, ATimerStartsWhenAddedAndOnlyInTheModesThatRun) {
+  int fired = 0;
+  auto timer = NSTimer::timerWithTimeInterval(1, false, [&](NSTimer&) { ++fired; });
+  loop().runFor(5);
+  EXPECT_EQ(fired, 0);  // not added yet
+  loop().addTimer(timer, NSDefaultRunLoopMode);
+  EXPECT_DOUBLE_EQ(timer->fireDate(), now() + 1);
+  auto tracking = NSTimer::timerWithTimeInterval(1, false, [&](NSTimer&) { fired += 100; });
+  loop().addTimer(tracking, "UITrackingRunLoopMode");
+  loop().runFor(1);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RunLoopTest, MainQueueRunsInOrderAndBlocksQueuedByBlocksRunInTheSamePass) {
+  dispatch_async(dispatch_get_main_queue(), [&] {
+    log_.push_back("1");
+    dispatch_async(dispatch_get_main_queue(), [&] { log_.push_back("3"); });
+  });
+  dispatch_async(dispatch_get_main_queue(), [&] { log_.push_back("2"); });
+  EXPECT_TRUE(loop().runUntilIdle());
+  EXPECT_EQ(log_, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_FALSE(loop().runUntilIdle());
+  EXPECT_DOUBLE_EQ(now(), 1000);  // running until idle does not move time
+}
+
+TEST_F(RunLoopTest, WorkDueAtTheSameMomentRunsInTheOrderItWasScheduled) {
+  // A 0.1 s ticker and a 1.0 s end step scheduled after it: the tenth tick comes first.
+  int ticks = 0;
+  auto ticker = NSTimer::scheduledTimerWithTimeInterval(0.1, true, [&](NSTimer&) { ++ticks; });
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, NSEC_PER_SEC), dispatch_get_main_queue(), [&] { ticker->invalidate(); });
+  loop().runFor(3);
+  EXPECT_EQ(ticks, 10);
+}
+
+TEST_F(RunLoopTest, TimersAddedByTimersAndDelaysQueuedByDelaysRunWithinTheSameRun) {
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, NSEC_PER_SEC / 2), dispatch_get_main_queue(), [&] {
+    log_.push_back("after@" + std::to_string(now() - 1000));
+    NSTimer::scheduledTimerWithTimeInterval(1, false, [&](NSTimer&) { log_.push_back("timer@" + std::to_string(now() - 1000)); });
+  });
+  loop().runFor(1.5);
+  EXPECT_EQ(log_, (std::vector<std::string>{"after@0.500000", "timer@1.500000"}));
+}
+
+TEST_F(RunLoopTest, DispatchTimesFollowTheProcessClock) {
+  const dispatch_time_t in2 = dispatch_time(DISPATCH_TIME_NOW, 2 * NSEC_PER_SEC);
+  EXPECT_LT(dispatch_time(DISPATCH_TIME_NOW, 0), in2);
+  EXPECT_EQ(dispatch_time(in2, -2 * NSEC_PER_SEC), dispatch_time(DISPATCH_TIME_NOW, 0));
+  bool ran = false;
+  dispatch_after(DISPATCH_TIME_FOREVER, dispatch_get_main_queue(), [&] { ran = true; });
+  dispatch_after(DISPATCH_TIME_NOW, dispatch_get_main_queue(), [&] { log_.push_back("now"); });
+  loop().runUntilIdle();
+  EXPECT_EQ(log_, (std::vector<std::string>{"now"}));
+  loop().runFor(1e6);
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(RunLoopTest, DatesComeFromTheClock) {
+  EXPECT_DOUBLE_EQ(NSDate::date()->timeIntervalSinceReferenceDate(), 1000);
+  auto soon = NSDate::withTimeIntervalSinceReferenceDate(1030);
+  EXPECT_DOUBLE_EQ(soon->timeIntervalSinceNow(), 30);
+  loop().runFor(30);
+  EXPECT_DOUBLE_EQ(soon->timeIntervalSinceNow(), 0);
+  EXPECT_DOUBLE_EQ(NSDate::withTimeIntervalSince1970(NSDate::kUnixEpochOffset)->timeIntervalSinceReferenceDate(), 0);
+}
+
+TEST(RunLoopThreads, TheFirstThreadToUseTheMainRunLoopIsTheMainThread) {
+  NSRunLoop& main = NSRunLoop::mainRunLoop();
+  EXPECT_TRUE(isMainThread());
+  EXPECT_EQ(&NSRunLoop::currentRunLoop(), &main);
+  bool otherIsMain = true;
+  NSRunLoop* otherLoop = nullptr;
+  std::thread([&] {
+    otherIsMain = isMainThread();
+    otherLoop = &NSRunLoop::currentRunLoop();
+  }).join();
+  EXPECT_FALSE(otherIsMain);
+  EXPECT_NE(otherLoop, &main);
+}
+
+TEST(RunLoopThreads, RunningTheMainLoopOffTheMainThreadIsAProgrammingError) {
+  setMainThreadToCurrent();
+  EXPECT_DEATH(std::thread([] { NSRunLoop::mainRunLoop().runUntilIdle(); }).join(), "main thread");
+}
+
+TEST(RealClock, RunEndsWhenStoppedAndWorkHandedOverFromAThreadWakesIt) {
+  // No time needs to pass: the loop sleeps until a worker hands it the block that stops it.
+  int ran = 0;
+  dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [&] {
+    dispatch_async(dispatch_get_main_queue(), [&] {
+      ++ran;
+      NSRunLoop::mainRunLoop().stop();
+    });
+  });
+  NSRunLoop::mainRunLoop().run();
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(Clock::current().isVirtual());
+}
+
+}  // namespace
