@@ -1,13 +1,48 @@
-// zentak-device: the simulated device's command line. For now its demo shows the object runtime
-// at work: a class found by name, a message, and a hook that calls the implementation it replaced.
+// zentak-device: the simulated device's command line.
+//   zentak-device run [--root DIR] [--fresh] [--bare] [--real-time] SCRIPT...
+//   zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time]
+//   zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]
+#include "common/Files.h"
 #include "runtime/ClassBuilder.h"
+#include "scenario/Demo.h"
+#include "scenario/ScenarioRunner.h"
+#include "supervisor/DeviceLayout.h"
+#include "supervisor/Supervisor.h"
 
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace zk::device;
+namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zentak-device run [--root DIR] [--fresh] [--bare] [--real-time] SCRIPT...\n"
+    "       zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time]\n"
+    "       zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]\n"
+    "  --root DIR      the device root (default: device-root in the build directory)\n"
+    "  --fresh         clear the device root first (only one zentak-device made)\n"
+    "  --bare          do not copy the build's Zentak.dylib and filter into the root\n"
+    "  --real-time     run on the real clock (run and shell use virtual time by default)\n"
+    "  --virtual-time  run the demo on the virtual clock, as fast as it goes\n";
+
+struct Options {
+  std::string command;
+  std::string root;
+  bool fresh = false;
+  bool bare = false;
+  bool virtualTime = true;
+  std::vector<std::string> scripts;
+};
+
+// The runtime at work, for a build that has no home-screen host yet.
 class Greeter : public Object {
  public:
   explicit Greeter(Class cls) : Object(cls) {}
@@ -19,27 +54,117 @@ class Greeter : public Object {
   }
   std::string greeting() const { return "hello from the host"; }
 };
-ZK_REGISTER_CLASS(Greeter)
 
 std::string (*g_originalGreeting)(Object*, SEL) = nullptr;
 std::string hookedGreeting(Object* self, SEL sel) { return g_originalGreeting(self, sel) + ", and from the hook"; }
 
-int runDemo() {
-  Class cls = objc_getClass("Greeter");
-  std::printf("class found by name: %s (superclass %s)\n", class_getName(cls), class_getName(class_getSuperclass(cls)));
+int runRuntimeDemo() {
+  std::printf("No host app is built yet; this is the object runtime on its own.\n");
+  Class cls = Greeter::staticClass();
+  std::printf("class found by name: %s (superclass %s)\n", class_getName(objc_getClass("Greeter")),
+              class_getName(class_getSuperclass(cls)));
   id greeter = send<id>(send<id>(cls, "alloc"_sel), "init"_sel);
   std::printf("before the hook: %s\n", send<std::string>(greeter, "greeting"_sel).c_str());
   MSHookMessageEx(cls, "greeting"_sel, &hookedGreeting, &g_originalGreeting);
   std::printf("after the hook:  %s\n", send<std::string>(greeter, "greeting"_sel).c_str());
-  id nil;
-  std::printf("a message to nil answers: \"%s\"\n", send<std::string>(nil, "greeting"_sel).c_str());
   return 0;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  Options o;
+  o.command = argv[1];
+  if (o.command != "run" && o.command != "demo" && o.command != "shell") return std::nullopt;
+  if (o.command == "demo") o.virtualTime = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--root" && i + 1 < argc) o.root = argv[++i];
+    else if (arg == "--fresh") o.fresh = true;
+    else if (arg == "--bare") o.bare = true;
+    else if (arg == "--real-time" && o.command != "demo") o.virtualTime = false;
+    else if (arg == "--virtual-time" && o.command == "demo") o.virtualTime = true;
+    else if (o.command == "run" && !arg.empty() && arg.front() != '-') o.scripts.push_back(arg);
+    else {
+      std::cerr << "zentak-device: unexpected argument " << arg << "\n";
+      return std::nullopt;
+    }
+  }
+  if (o.command == "run" && o.scripts.empty()) return std::nullopt;
+  return o;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "demo") == 0) return runDemo();
-  std::fprintf(stderr, "usage: zentak-device demo\n");
-  return 2;
+  auto options = parse(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string binDir = executableDirectory();
+  const std::string libDir = fs::path(binDir).parent_path().string() + "/lib";
+  const std::string hostExecutable = binDir + "/zentak-host";
+
+  const bool homeScreen = fs::exists(libDir + "/libzk_host_springboard.so");
+  const bool clockApp = fs::exists(libDir + "/libzk_host_mobiletimer.so");
+  if (options->command == "demo" && !homeScreen && !clockApp) return runRuntimeDemo();
+
+  std::string root = options->root.empty() ? defaultDeviceRoot() : options->root;
+  std::string error;
+  if (!prepareDeviceRoot(&root, LayoutOptions{options->fresh, !options->bare}, &error)) {
+    std::cerr << "zentak-device: " << error << "\n";
+    return 1;
+  }
+
+  auto runOne = [&](const std::string& text, const std::string& name, const std::string& baseDir) {
+    Supervisor supervisor(root, hostExecutable, options->virtualTime);
+    ScenarioRunner runner(supervisor, std::cout);
+    runner.setBaseDirectory(baseDir);
+    runner.setLibraryDirectory(libDir);
+    return runner.runScript(text, name, std::cerr);
+  };
+
+  if (options->command == "demo") return runOne(demoScript(homeScreen, clockApp), "demo", ".") ? 0 : 1;
+
+  if (options->command == "run") {
+    for (const std::string& script : options->scripts) {
+      auto text = readFile(script);
+      if (!text) {
+        std::cerr << "zentak-device: cannot read " << script << "\n";
+        return 1;
+      }
+      const std::string dir = fs::path(script).parent_path().string();
+      if (!runOne(*text, script, dir.empty() ? "." : dir)) return 1;
+    }
+    return 0;
+  }
+
+  // shell
+  Supervisor supervisor(root, hostExecutable, options->virtualTime);
+  ScenarioRunner runner(supervisor, std::cout);
+  runner.setLibraryDirectory(libDir);
+  const bool interactive = ::isatty(STDIN_FILENO);
+  bool allPassed = true;
+  std::string line;
+  int number = 0;
+  while (true) {
+    if (interactive) {
+      std::cout << "zentak> " << std::flush;
+    }
+    if (!std::getline(std::cin, line)) break;
+    ++number;
+    if (!runner.runLine(line, &error)) {
+      std::cerr << "<stdin>:" << number << ": " << error << std::endl;
+      allPassed = false;
+    }
+  }
+  return allPassed ? 0 : 1;
 }

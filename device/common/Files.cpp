@@ -1,0 +1,118 @@
+#include "common/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace zk::device {
+
+namespace {
+std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::optional<std::vector<char>> readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+}  // namespace
+
+std::string executableDirectory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+bool makeDirectories(const std::string& hostPath, mode_t mode, std::string* error) {
+  std::string path;
+  std::size_t start = 0;
+  while (start <= hostPath.size()) {
+    std::size_t slash = hostPath.find('/', start);
+    if (slash == std::string::npos) slash = hostPath.size();
+    path = hostPath.substr(0, slash);
+    start = slash + 1;
+    if (path.empty()) continue;
+    if (::mkdir(path.c_str(), mode) != 0) {
+      if (errno != EEXIST) {
+        if (error) *error = errnoText("cannot make " + path);
+        return false;
+      }
+    } else if (::chmod(path.c_str(), mode) != 0) {  // mkdir's mode went through the umask
+      if (error) *error = errnoText("cannot set the mode of " + path);
+      return false;
+    }
+  }
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (error) *error = hostPath + " is not a directory";
+    return false;
+  }
+  return true;
+}
+
+bool makePrivateDirectory(const std::string& hostPath, std::string* error) {
+  if (!makeDirectories(hostPath, 0700, error)) return false;
+  struct stat st;
+  if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    if (error) *error = hostPath + " is not a directory of this user";
+    return false;
+  }
+  if ((st.st_mode & 0777) != 0700 && ::chmod(hostPath.c_str(), 0700) != 0) {
+    if (error) *error = errnoText("cannot make " + hostPath + " owner-only");
+    return false;
+  }
+  return true;
+}
+
+bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
+  auto bytes = readAll(from);
+  if (!bytes) {
+    if (error) *error = "cannot read " + from;
+    return false;
+  }
+  std::string tmp = to + ".XXXXXX";
+  // The temporary name starts with the target's directory; mkstemp fills in the X's.
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errnoText("cannot write beside " + to);
+    return false;
+  }
+  tmp = name.data();
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes->size()) {
+    const ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), to.c_str()) != 0) {
+    if (error) *error = errnoText("cannot write " + to);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool sameContents(const std::string& a, const std::string& b) {
+  auto x = readAll(a);
+  auto y = readAll(b);
+  return x && y && *x == *y;
+}
+
+}  // namespace zk::device

@@ -1,0 +1,22 @@
+// Small file helpers of the device tools, on paths of this machine.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace zk::device {
+
+// The directory of the running executable (through /proc/self/exe).
+std::string executableDirectory();
+
+// mkdir -p; each directory made gets `mode`.
+bool makeDirectories(const std::string& hostPath, mode_t mode, std::string* error);
+// mkdir -p, then the directory itself must belong to this user and is set to 0700.
+bool makePrivateDirectory(const std::string& hostPath, std::string* error);
+// Copies to a temporary file beside `to`, flushed and given `mode`, then renamed over `to`, so a
+// process that has the old file mapped keeps it and a reader never sees a part.
+bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error);
+// Whether two files have the same bytes (false when either cannot be read).
+bool sameContents(const std::string& a, const std::string& b);
+
+}  // namespace zk::device

@@ -1,0 +1,75 @@
+#include "scenario/Demo.h"
+
+namespace zk::device {
+
+namespace {
+
+const char* const kHomeScreenPart = R"scn(# The home screen.
+echo "== The home screen starts; the injector loads Zentak into it"
+prefs remove-file
+boot springboard
+libraries springboard
+app install com.apple.mobilesafari "Safari"
+
+echo "== An app starts downloading: 48 MB"
+download start com.pellworth.mapspro "Maps Pro" 50331648 developer="Pellworth Labs" item=914563248
+advance 1s
+dump springboard
+download progress com.pellworth.mapspro 12582912
+advance 1s
+dump springboard
+download progress com.pellworth.mapspro 25165824
+advance 1s
+dump springboard
+
+echo "== A double tap on the downloading icon (the tweak answers it with its information alert)"
+tap com.pellworth.mapspro 2
+advance 1s
+dump springboard
+
+echo "== The settings change: a ring instead of the bar, and the time left on the label"
+prefs set progressBarStyle int 1
+prefs set percentOnIconStyle int 2
+notify com.pellworth.Zentak.notify
+download start com.pellworth.notes "Notes Plus" 8388608 developer="Pellworth Labs"
+download progress com.pellworth.notes 2097152
+download progress com.pellworth.mapspro 37748736
+advance 1s
+dump springboard
+
+echo "== Both downloads install and finish"
+download progress com.pellworth.mapspro 50331648
+download state com.pellworth.mapspro installing
+download progress com.pellworth.notes 8388608
+download state com.pellworth.notes installing
+advance 1s
+dump springboard
+download finish com.pellworth.mapspro
+download finish com.pellworth.notes
+advance 1s
+dump springboard
+stop springboard
+)scn";
+
+const char* const kClockPart = R"scn(# The Clock app.
+echo "== The Clock app shows how long until each alarm rings"
+prefs remove-file
+boot mobiletimer
+alarm add 07:30
+alarm add 22:15 off
+dump mobiletimer
+clock format 12h
+dump mobiletimer
+stop mobiletimer
+)scn";
+
+}  // namespace
+
+std::string demoScript(bool homeScreen, bool clockApp) {
+  std::string script;
+  if (homeScreen) script += kHomeScreenPart;
+  if (clockApp) script += kClockPart;
+  return script + "echo \"== The end\"\n";
+}
+
+}  // namespace zk::device

@@ -1,0 +1,227 @@
+#include "supervisor/Supervisor.h"
+
+#include "common/Words.h"
+#include "foundation/Calendar.h"
+#include "foundation/DarwinNotify.h"
+#include "foundation/DeviceFiles.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+namespace zk::device {
+
+namespace {
+constexpr int kMaxSettleRounds = 1000;  // hosts that keep waking each other are a fault
+constexpr double kLockstep = 1.0;
+
+std::string formatSeconds(double seconds) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", seconds);
+  return buf;
+}
+}  // namespace
+
+std::optional<double> parseLocalTime(const std::string& text) {
+  static const std::regex form(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, form)) return std::nullopt;
+  auto c = std::make_shared<NSDateComponents>(NSDateComponents::staticClass());
+  c->year = std::stol(m[1]);
+  c->month = std::stol(m[2]);
+  c->day = std::stol(m[3]);
+  c->hour = std::stol(m[4]);
+  c->minute = std::stol(m[5]);
+  c->second = std::stol(m[6]);
+  if (c->month < 1 || c->month > 12 || c->day < 1 || c->day > 31 || c->hour > 23 || c->minute > 59 || c->second > 59)
+    return std::nullopt;
+  auto calendar = NSCalendar::currentCalendar();
+  NSDateRef date = calendar->dateFromComponents(*c);
+  if (!date) return std::nullopt;
+  // 2014-02-30 would roll over into March: refuse what does not read back the same.
+  auto back = calendar->componentsFromDate(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, *date);
+  if (!back || back->year != c->year || back->month != c->month || back->day != c->day) return std::nullopt;
+  return date->timeIntervalSinceReferenceDate();
+}
+
+Supervisor::Supervisor(std::string root, std::string hostExecutable, bool virtualTime)
+    : root_(std::move(root)), hostExecutable_(std::move(hostExecutable)), virtual_(virtualTime) {
+  // Set once per root: the platform keeps every root it was given alive.
+  if (DeviceRoot::get() != root_) DeviceRoot::set(root_);
+  // A virtual device starts at the same moment and in the same zone on every machine.
+  if (virtual_ && NSTimeZone::setDefaultTimeZone(kVirtualStartZone)) timeZone_ = kVirtualStartZone;
+}
+
+Supervisor::~Supervisor() { stopAll(); }
+
+double Supervisor::now() const { return now_; }
+
+HostHandle* Supervisor::find(const std::string& name) const {
+  for (const auto& h : hosts_)
+    if (h->name() == name) return h.get();
+  return nullptr;
+}
+
+std::vector<std::string> Supervisor::runningHosts() const {
+  std::vector<std::string> names;
+  for (const auto& h : hosts_) names.push_back(h->name());
+  return names;
+}
+
+Reply Supervisor::settled(Reply reply) {
+  if (!reply.ok) return reply;
+  Reply s = settle();
+  if (!s.ok) return s;
+  return reply;
+}
+
+Reply Supervisor::settle() {
+  const int rounds = virtual_ ? kMaxSettleRounds : 1;
+  for (int round = 0; round < rounds; ++round) {
+    bool ran = false;
+    for (const auto& h : hosts_) {
+      Reply r = h->request({"settle"});
+      if (!r.ok) return r;
+      ran = ran || (!r.lines.empty() && r.lines[0] == "ran=yes");
+    }
+    // Real time: the hosts' run loops go on by themselves; one round hands over what was posted.
+    if (!ran || hosts_.size() < 2 || !virtual_) return Reply::success();
+  }
+  return Reply::failure("the hosts do not settle: they keep handing each other work");
+}
+
+Reply Supervisor::boot(const std::string& name) {
+  if (!isValidHostName(name)) return Reply::failure("not a host name: " + quoteWord(name));
+  if (find(name)) return Reply::failure(name + " is already running");
+  BootSpec spec{hostExecutable_, root_, name, std::nullopt, timeZone_};
+  if (virtual_) spec.virtualTime = now_;
+  std::string error;
+  auto handle = HostHandle::boot(spec, &error);
+  if (!handle) return Reply::failure("cannot boot " + name + ": " + error);
+  hosts_.push_back(std::move(handle));
+  return settled(Reply::success());
+}
+
+Reply Supervisor::stop(const std::string& hostName) {
+  const std::string name = hostName;
+  for (auto it = hosts_.begin(); it != hosts_.end(); ++it) {
+    if ((*it)->name() != name) continue;
+    std::string error;
+    const bool ok = (*it)->quit(&error);
+    hosts_.erase(it);
+    if (!ok) return Reply::failure("stopping " + name + ": " + error);
+    return settled(Reply::success());
+  }
+  return Reply::failure(name + " is not running");
+}
+
+Reply Supervisor::restart(const std::string& hostName) {
+  const std::string name = hostName;  // a name of a handle that stop() destroys
+  Reply r = stop(name);
+  if (!r.ok) return r;
+  return boot(name);
+}
+
+Reply Supervisor::respring() {
+  for (const auto& h : hosts_)
+    if (h->isHomeScreen()) return restart(h->name());
+  return Reply::failure("no home screen is running (boot springboard first)");
+}
+
+void Supervisor::stopAll() {
+  while (!hosts_.empty()) {
+    std::string ignored;
+    hosts_.back()->quit(&ignored);
+    hosts_.pop_back();
+  }
+}
+
+Reply Supervisor::advance(double seconds) {
+  if (!(seconds >= 0) || !std::isfinite(seconds)) return Reply::failure("advance takes a duration");
+  if (!virtual_) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return settle();
+  }
+  double left = seconds;
+  while (left > 0) {
+    const double step = hosts_.size() < 2 ? left : std::min(left, kLockstep);
+    for (const auto& h : hosts_) {
+      Reply r = h->request({"advance", formatSeconds(step)});
+      if (!r.ok) return r;
+    }
+    now_ += step;
+    left -= step;
+    if (hosts_.size() >= 2) {
+      Reply s = settle();
+      if (!s.ok) return s;
+    }
+  }
+  return Reply::success();
+}
+
+Reply Supervisor::setTime(const std::string& localTime) {
+  if (!virtual_) return Reply::failure("time set needs virtual time (the device runs in real time)");
+  auto seconds = parseLocalTime(localTime);
+  if (!seconds) return Reply::failure("time set takes YYYY-MM-DDTHH:MM:SS, not " + quoteWord(localTime));
+  now_ = *seconds;
+  for (const auto& h : hosts_) {
+    Reply r = h->request({"time", "set", formatSeconds(now_)});
+    if (!r.ok) return r;
+  }
+  return settle();
+}
+
+Reply Supervisor::setTimeZone(const std::string& name) {
+  if (!NSTimeZone::setDefaultTimeZone(name)) return Reply::failure("unknown time zone " + quoteWord(name));
+  timeZone_ = name;
+  for (const auto& h : hosts_) {
+    Reply r = h->request({"time", "zone", name});
+    if (!r.ok) return r;
+  }
+  return settle();
+}
+
+Reply Supervisor::forward(const std::vector<std::string>& words) {
+  if (words.empty()) return Reply::failure("empty command");
+  HostHandle* target = nullptr;
+  for (const auto& h : hosts_) {
+    if (!h->takes(words[0])) continue;
+    if (target) return Reply::failure("both " + target->name() + " and " + h->name() + " take '" + words[0] + "': use send HOST ...");
+    target = h.get();
+  }
+  if (!target) {
+    if (hosts_.empty()) return Reply::failure("unknown command '" + words[0] + "' (no host is running)");
+    return Reply::failure("unknown command '" + words[0] + "' (no running host takes it)");
+  }
+  return settled(target->request(words));
+}
+
+Reply Supervisor::send(const std::string& host, const std::vector<std::string>& words) {
+  HostHandle* h = find(host);
+  if (!h) return Reply::failure(host + " is not running");
+  if (words.empty()) return Reply::failure("send " + host + " needs a request");
+  if (words[0] == "quit") return Reply::failure("use stop " + host + " to end a host");
+  return settled(h->request(words));
+}
+
+Reply Supervisor::dump(const std::string& host) {
+  HostHandle* h = find(host);
+  if (!h) return Reply::failure(host + " is not running");
+  return h->request({"dump"});
+}
+
+Reply Supervisor::libraries(const std::string& host) {
+  HostHandle* h = find(host);
+  if (!h) return Reply::failure(host + " is not running");
+  return h->request({"libraries"});
+}
+
+Reply Supervisor::notify(const std::string& name) {
+  if (name.empty()) return Reply::failure("notify needs a name");
+  CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), name.c_str(), nullptr, nullptr, true);
+  return settle();
+}
+
+}  // namespace zk::device

@@ -1,0 +1,72 @@
+// The device supervisor: boots and stops host processes, keeps their clocks and time zone in step,
+// routes host commands, and lets every host settle after each command.
+#pragma once
+
+#include "common/Control.h"
+#include "supervisor/HostHandle.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk::device {
+
+// 2014-09-17 09:41:00 UTC, in seconds since 2001-01-01 00:00:00 UTC: where virtual time starts.
+inline constexpr double kVirtualStartTime = 432639660.0;
+inline constexpr const char* kVirtualStartZone = "UTC";
+
+class Supervisor {
+ public:
+  // `root` is the device root (absolute, made already); `hostExecutable` the zentak-host binary.
+  Supervisor(std::string root, std::string hostExecutable, bool virtualTime);
+  ~Supervisor();  // every host still running is stopped
+
+  bool isVirtual() const { return virtual_; }
+  const std::string& root() const { return root_; }
+  double now() const;  // the device's time (virtual time only)
+
+  Reply boot(const std::string& name);
+  Reply stop(const std::string& name);
+  Reply restart(const std::string& name);
+  Reply respring();  // restarts the running home screen
+  void stopAll();
+
+  // Virtual time: every host moves ahead together (in steps of at most one second while several
+  // run, so a notification one posts reaches the others close to when it was posted). Real time:
+  // waits.
+  Reply advance(double seconds);
+  // "YYYY-MM-DDTHH:MM:SS" in the device's time zone.
+  Reply setTime(const std::string& localTime);
+  Reply setTimeZone(const std::string& name);
+
+  // A host command: to the one running host that takes its first word.
+  Reply forward(const std::vector<std::string>& words);
+  // Any request to a named host, as it stands.
+  Reply send(const std::string& host, const std::vector<std::string>& words);
+  Reply dump(const std::string& host);
+  Reply libraries(const std::string& host);
+
+  Reply notify(const std::string& name);  // device-wide, from the supervisor
+  // Deliveries and queued work in every host, round after round until nothing runs.
+  Reply settle();
+
+  std::vector<std::string> runningHosts() const;
+
+ private:
+  HostHandle* find(const std::string& name) const;
+  Reply settled(Reply reply);  // settles after a command that succeeded
+
+  std::string root_;
+  std::string hostExecutable_;
+  bool virtual_;
+  double now_ = kVirtualStartTime;
+  std::string timeZone_;
+  std::vector<std::unique_ptr<HostHandle>> hosts_;  // in boot order
+};
+
+// Seconds since 2001-01-01 UTC for a local time in the process's default time zone; nullopt when
+// the text is not YYYY-MM-DDTHH:MM:SS or names no such moment.
+std::optional<double> parseLocalTime(const std::string& text);
+
+}  // namespace zk::device

@@ -1,0 +1,222 @@
+#include "loader/InjectionLoader.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/DeviceFiles.h"
+#include "foundation/PropertyList.h"
+#include "foundation/RunLoop.h"
+#include "runtime/ClassBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace zk::device;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The host class the test library writes to at load.
+std::vector<std::string> g_log;
+class TestHostLog : public Object {
+ public:
+  using Object::Object;
+  static void append(Class, id text) { g_log.push_back(stringOf(text).value_or("?")); }
+  static bool hasStarted(Class) { return false; }
+  static Class staticClass() {
+    static const Class cls = ClassBuilder<TestHostLog>("TestHostLog", Object::staticClass())
+                                 .classMethod<&TestHostLog::append>("append:")
+                                 .classMethod<&TestHostLog::hasStarted>("hasStarted")
+                                 .done();
+    return cls;
+  }
+};
+ZK_REGISTER_CLASS(TestHostLog)
+
+NSArrayRef strings(std::vector<std::string> items) {
+  std::vector<id> out;
+  for (auto& s : items) out.push_back(NSStr(s));
+  return NSArray::make(out);
+}
+
+id filterPlist(NSDictionary::Storage filter) {
+  return NSDictionary::make({{"Filter", NSDictionary::make(std::move(filter))}});
+}
+
+LoadTarget board() {
+  LoadTarget t;
+  t.bundleIdentifiers = {"com.apple.springboard", "com.apple.UIKit"};
+  t.executableName = "SpringBoard";
+  t.hasClass = [](const std::string& name) { return name == "SBIconView"; };
+  return t;
+}
+
+struct FilterCase {
+  const char* what;
+  id plist;
+  SubstrateFilter::Kind kind;
+  bool matches;
+};
+
+TEST(SubstrateFilter, RulesMatchAsTheInjectorHasThem) {
+  using K = SubstrateFilter::Kind;
+  const FilterCase cases[] = {
+      {"no Filter key", NSDictionary::make({}), K::Everywhere, true},
+      {"own bundle", filterPlist({{"Bundles", strings({"com.apple.mobiletimer", "com.apple.springboard"})}}), K::Rules, true},
+      {"declared framework bundle", filterPlist({{"Bundles", strings({"com.apple.UIKit"})}}), K::Rules, true},
+      {"other bundle", filterPlist({{"Bundles", strings({"com.apple.mobiletimer"})}}), K::Rules, false},
+      {"executable", filterPlist({{"Executables", strings({"SpringBoard"})}}), K::Rules, true},
+      {"other executable", filterPlist({{"Executables", strings({"MobileTimer"})}}), K::Rules, false},
+      {"class present", filterPlist({{"Classes", strings({"AlarmViewController", "SBIconView"})}}), K::Rules, true},
+      {"class absent", filterPlist({{"Classes", strings({"AlarmViewController"})}}), K::Rules, false},
+      {"every key must match", filterPlist({{"Bundles", strings({"com.apple.springboard"})},
+                                            {"Executables", strings({"MobileTimer"})}}), K::Rules, false},
+      {"every key matches", filterPlist({{"Bundles", strings({"com.apple.springboard"})},
+                                         {"Classes", strings({"SBIconView"})}}), K::Rules, true},
+      {"Mode Any: one is enough", filterPlist({{"Bundles", strings({"com.apple.mobiletimer"})},
+                                               {"Executables", strings({"SpringBoard"})},
+                                               {"Mode", NSStr("Any")}}), K::Rules, true},
+      {"Mode Any: none matches", filterPlist({{"Bundles", strings({"com.apple.mobiletimer"})}, {"Mode", NSStr("Any")}}),
+       K::Rules, false},
+      {"another Mode means every key", filterPlist({{"Bundles", strings({"com.apple.mobiletimer"})},
+                                                    {"Executables", strings({"SpringBoard"})},
+                                                    {"Mode", NSStr("All")}}), K::Rules, false},
+      {"empty list matches nothing", filterPlist({{"Bundles", strings({})}}), K::Rules, false},
+      {"filter without a rule", filterPlist({}), K::Unreadable, false},
+      {"Filter not a dictionary", NSDictionary::make({{"Filter", strings({"com.apple.springboard"})}}), K::Unreadable, false},
+      {"Bundles not a list", filterPlist({{"Bundles", NSStr("com.apple.springboard")}}), K::Unreadable, false},
+      {"a rule holding a number", filterPlist({{"Bundles", NSArray::make({NSNumber::withInteger(1)})}}), K::Unreadable, false},
+      {"Mode not a string", filterPlist({{"Bundles", strings({"com.apple.springboard"})}, {"Mode", NSNumber::withBool(true)}}),
+       K::Unreadable, false},
+      {"root not a dictionary", strings({"Filter"}), K::Unreadable, false},
+      {"not a property list", nullptr, K::Unreadable, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SubstrateFilter f = SubstrateFilter::fromPropertyList(c.plist);
+    EXPECT_EQ(f.kind(), c.kind);
+    EXPECT_EQ(f.matches(board()), c.matches);
+  }
+}
+
+TEST(SubstrateFilter, ClassesRuleAsksTheRuntimeByDefault) {
+  SubstrateFilter f = SubstrateFilter::fromPropertyList(filterPlist({{"Classes", strings({"TestHostLog"})}}));
+  LoadTarget t;  // no hasClass of its own
+  EXPECT_TRUE(f.matches(t));
+  SubstrateFilter g = SubstrateFilter::fromPropertyList(filterPlist({{"Classes", strings({"NoSuchClassHere"})}}));
+  EXPECT_FALSE(g.matches(t));
+}
+
+// A device root with a DynamicLibraries directory that the test fills.
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zk-loader-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    dir_ = root_ + "/Library/MobileSubstrate/DynamicLibraries";
+    fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms(0755));
+    DeviceRoot::set(root_);
+    NSBundle::setMainBundle(NSBundle::make("com.apple.springboard"));
+    setMainThreadToCurrent();
+    g_log.clear();
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void library(const std::string& name) {
+    fs::copy_file(ZK_TESTLIB_PATH, dir_ + "/" + name + ".dylib");
+    fs::permissions(dir_ + "/" + name + ".dylib", fs::perms(0755));
+  }
+  void text(const std::string& file, const std::string& contents) { std::ofstream(dir_ + "/" + file) << contents; }
+  void filter(const std::string& name, id plist) {
+    auto bytes = PlistSerialize(plist, PlistFormat::XML);
+    ASSERT_TRUE(bytes);
+    std::ofstream(dir_ + "/" + name + ".plist", std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  }
+  std::vector<LoadRecord> load(std::string* errors = nullptr) {
+    std::ostringstream err;
+    auto records = loadInjectedLibraries(dir_, board(), err);
+    if (errors) *errors = err.str();
+    return records;
+  }
+  bool logged(const std::string& part) const {
+    for (auto& l : g_log)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string root_, dir_;
+};
+
+TEST_F(LoaderTest, LoadsWhatTheFilterNamesInNameOrderAndSkipsTheRest) {
+  library("Matching");
+  filter("Matching", filterPlist({{"Bundles", strings({"com.apple.springboard"})}}));
+  library("Elsewhere");
+  filter("Elsewhere", filterPlist({{"Bundles", strings({"com.apple.mobiletimer"})}}));
+  library("Anywhere");  // no filter plist: everywhere
+  library("NoFilterKey");
+  filter("NoFilterKey", NSDictionary::make({{"Other", NSStr("x")}}));
+  text("README", "not a library");
+
+  auto records = load();
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].describe(), "library Anywhere.dylib state=loaded");
+  EXPECT_EQ(records[1].describe(), "library Elsewhere.dylib state=skipped");
+  EXPECT_EQ(records[2].describe(), "library Matching.dylib state=loaded");
+  EXPECT_EQ(records[3].describe(), "library NoFilterKey.dylib state=loaded");
+  // Each initialiser ran at load, found the host class by name, on the loading thread.
+  EXPECT_TRUE(logged("testlib Matching.dylib init #1 in com.apple.springboard host-started=no main-thread=yes"));
+  EXPECT_TRUE(logged("testlib Anywhere.dylib init #1"));
+  EXPECT_FALSE(logged("Elsewhere.dylib"));
+}
+
+TEST_F(LoaderTest, AFailedLoadIsReportedAndTheNextLibraryStillLoads) {
+  text("Broken.dylib", "this is not a shared object");
+  library("Working");
+  std::string errors;
+  auto records = load(&errors);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].state, LoadRecord::State::Failed);
+  EXPECT_NE(errors.find("cannot load Broken.dylib"), std::string::npos) << errors;
+  EXPECT_EQ(records[0].detail.find(root_), std::string::npos) << "the reason names the library without the root";
+  EXPECT_EQ(records[1].state, LoadRecord::State::Loaded);
+  EXPECT_TRUE(logged("testlib Working.dylib init #1"));
+}
+
+TEST_F(LoaderTest, AnUnreadableFilterLoadsNothing) {
+  library("Garbled");
+  text("Garbled.plist", "{ Filter = { Bundles = ( \"com.apple.springboard\" ); }; }");  // OpenStep text
+  std::string errors;
+  auto records = load(&errors);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].state, LoadRecord::State::BadFilter);
+  EXPECT_NE(errors.find("Garbled.dylib"), std::string::npos);
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(LoaderTest, RefusesLibrariesOthersCouldHaveReplaced) {
+  library("Shared");
+  fs::permissions(dir_ + "/Shared.dylib", fs::perms(0777));
+  std::string errors;
+  auto records = load(&errors);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].state, LoadRecord::State::Unsafe);
+  EXPECT_TRUE(g_log.empty());
+
+  fs::permissions(dir_ + "/Shared.dylib", fs::perms(0755));
+  fs::permissions(dir_, fs::perms(0777));
+  EXPECT_TRUE(load(&errors).empty());
+  EXPECT_NE(errors.find("writable by other users"), std::string::npos) << errors;
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(LoaderTest, NoDirectoryLoadsNothing) {
+  fs::remove_all(dir_);
+  EXPECT_TRUE(load().empty());
+}
+
+}  // namespace
