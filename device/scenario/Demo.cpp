@@ -48,6 +48,43 @@ download finish com.pellworth.mapspro
 download finish com.pellworth.notes
 advance 1s
 dump springboard
+
+echo "== Another download, with the settings as they were: the bar and the percent"
+prefs remove-file
+notify com.pellworth.Zentak.notify
+download start com.pellworth.weather "Weather Now" 50331648 developer="Pellworth Labs"
+download progress com.pellworth.weather 25165824
+advance 1s
+dump springboard
+
+echo "== A striped bar in a random colour and no label: an icon already downloading keeps its look"
+prefs set progressBarStyle int 2
+prefs set progressTintColor int 38
+prefs set isPercentOnIcon bool no
+notify com.pellworth.Zentak.notify
+download progress com.pellworth.weather 37748736
+advance 1s
+dump springboard
+
+echo "== After a respring the home screen makes the downloading icon anew, with them"
+respring
+download start com.pellworth.weather "Weather Now" 50331648 developer="Pellworth Labs"
+download progress com.pellworth.weather 37748736
+advance 1s
+dump springboard
+
+echo "== The master switch goes off: the running home screen keeps the tweak until the next respring"
+prefs set isEnabled bool no
+notify com.pellworth.Zentak.notify
+download progress com.pellworth.weather 41943040
+advance 1s
+dump springboard
+respring
+download start com.pellworth.weather "Weather Now" 50331648 developer="Pellworth Labs"
+download progress com.pellworth.weather 41943040
+advance 1s
+dump springboard
+prefs remove-file
 stop springboard
 )scn";
 
