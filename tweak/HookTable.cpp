@@ -34,6 +34,7 @@ std::span<const HookEntry> hookTable() {
                                                                                           "initWithDefaultSize"),
       addedMethod<&iconViewCurrentDownload>("SBIconView", "currentDownload"),
       addedMethod<&iconViewCurrentApplication>("SBIconView", "currentApplication"),
+      replacedMethod<&iconViewTouchesEnded, &previousIconViewTouchesEnded>("SBIconView", "touchesEnded:withEvent:"),
       // The Clock app's alarm list.
       replacedMethod<&alarmCellForRow, &previousAlarmCellForRow>("AlarmViewController",
                                                                  "tableView:cellForRowAtIndexPath:"),

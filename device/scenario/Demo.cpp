@@ -22,9 +22,22 @@ download progress com.pellworth.mapspro 25165824
 advance 1s
 dump springboard
 
-echo "== A double tap on the downloading icon (the tweak answers it with its information alert)"
+echo "== A double tap on the downloading icon opens the information alert"
 tap com.pellworth.mapspro 2
+dump springboard
+
+echo "== Every second the alert's message and bar follow the download"
+download progress com.pellworth.mapspro 31457280
 advance 1s
+dump springboard
+download progress com.pellworth.mapspro 37748736
+advance 1s
+dump springboard
+
+echo "== At 100 percent the alert closes by itself"
+download progress com.pellworth.mapspro 50331648
+advance 1s
+advance 500ms
 dump springboard
 
 echo "== The settings change: a ring instead of the bar, and the time left on the label"
@@ -33,12 +46,10 @@ prefs set percentOnIconStyle int 2
 notify com.pellworth.Zentak.notify
 download start com.pellworth.notes "Notes Plus" 8388608 developer="Pellworth Labs"
 download progress com.pellworth.notes 2097152
-download progress com.pellworth.mapspro 37748736
 advance 1s
 dump springboard
 
 echo "== Both downloads install and finish"
-download progress com.pellworth.mapspro 50331648
 download state com.pellworth.mapspro installing
 download progress com.pellworth.notes 8388608
 download state com.pellworth.notes installing

@@ -39,6 +39,7 @@ const ExpectedEntry kExpectedTable[] = {
     {"SBIconView", "initWithDefaultSize", true},
     {"SBIconView", "currentDownload", false},
     {"SBIconView", "currentApplication", false},
+    {"SBIconView", "touchesEnded:withEvent:", true},
     {"AlarmViewController", "tableView:cellForRowAtIndexPath:", true},
     {"AlarmViewController", "tableView:willDisplayCell:forRowAtIndexPath:", true},
 };
