@@ -52,6 +52,19 @@ bool makeAddress(const std::string& hostPath, sockaddr_un& addr, int& dirFd, std
   return true;
 }
 
+// A new stream socket with the address of `hostPath`; the caller binds or connects it, then closes
+// *dirFd (see makeAddress). -1 on failure, with nothing left open.
+int openStreamSocket(const std::string& hostPath, sockaddr_un& addr, int& dirFd, std::string* error) {
+  if (!makeAddress(hostPath, addr, dirFd, error)) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    if (error) *error = std::string("socket: ") + std::strerror(errno);
+    if (dirFd >= 0) ::close(dirFd);
+    dirFd = -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 const std::vector<std::string>& controlWords() {
@@ -74,13 +87,8 @@ bool isValidHostName(const std::string& name) {
 int listenUnixSocket(const std::string& hostPath, std::string* error) {
   sockaddr_un addr;
   int dirFd;
-  if (!makeAddress(hostPath, addr, dirFd, error)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    if (error) *error = std::string("socket: ") + std::strerror(errno);
-    if (dirFd >= 0) ::close(dirFd);
-    return -1;
-  }
+  const int fd = openStreamSocket(hostPath, addr, dirFd, error);
+  if (fd < 0) return -1;
   // The socket file takes its first mode from the umask (process-wide, so it is not changed here);
   // the owner-only directory keeps others out until the mode is narrowed right after.
   const int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -96,13 +104,8 @@ int listenUnixSocket(const std::string& hostPath, std::string* error) {
 int connectUnixSocket(const std::string& hostPath, std::string* error) {
   sockaddr_un addr;
   int dirFd;
-  if (!makeAddress(hostPath, addr, dirFd, error)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    if (error) *error = std::string("socket: ") + std::strerror(errno);
-    if (dirFd >= 0) ::close(dirFd);
-    return -1;
-  }
+  const int fd = openStreamSocket(hostPath, addr, dirFd, error);
+  if (fd < 0) return -1;
   int rc;
   do {
     rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
