@@ -1,12 +1,13 @@
 // Small stand-ins for the host objects the information alert reaches by name and message: the
-// home screen's icon view, icons and placeholder, and the store's downloads and software download
-// manager. They answer only what the alert sends, with the host's C++ types. Whatever the alert's
+// home screen's icon view and icons here, its placeholder and the store's downloads and software
+// download manager from StoreFakes.h. They answer with the host's C++ types. Whatever the alert's
 // per-second step reads on a global queue is atomic or fixed before the alert opens, so a test may
 // change it on the main thread while that step runs.
 #pragma once
 
 #include "DownloadInfoAlert.h"
 #include "Hooks.h"
+#include "StoreFakes.h"
 #include "TweakSettings.h"
 #include "foundation/RunLoop.h"
 #include "foundation/URL.h"
@@ -33,142 +34,25 @@
 
 namespace alertfakes {
 
-// --- The store -------------------------------------------------------------------------------------
+// --- The store and the placeholder (StoreFakes.h) -------------------------------------------------
 
-class Metadata : public Object {
- public:
-  explicit Metadata(Class cls) : Object(cls) {}
-  static Class staticClass() {
-    static const Class cls =
-        ClassBuilder<Metadata>("SSDownloadMetadata", Object::staticClass())
-            .method<&Metadata::dictionary>("dictionary")
-            .done();
-    return cls;
-  }
-  id dictionary() const { return dictionary_; }
-  id dictionary_;
-};
-
-class Download : public Object {
- public:
-  explicit Download(Class cls) : Object(cls) {}
-  static Class staticClass() {
-    static const Class cls = ClassBuilder<Download>("SSDownload", Object::staticClass())
-                                 .method<&Download::percentComplete>("percentComplete")
-                                 .method<&Download::bytesDownloaded>("bytesDownloaded")
-                                 .method<&Download::bytesTotal>("bytesTotal")
-                                 .method<&Download::metadata>("metadata")
-                                 .done();
-    return cls;
-  }
-  double percentComplete() const { return fraction.load(); }
-  std::int64_t bytesDownloaded() const {
-    if (onBytesRead) onBytesRead();
-    return done.load();
-  }
-  std::int64_t bytesTotal() const { return total.load(); }
-  id metadata() const { return metadata_; }
-
-  std::atomic<double> fraction{0};
-  std::atomic<std::int64_t> done{0}, total{0};
-  id metadata_;
-  std::function<void()> onBytesRead;  // set before the alert opens
-};
-using DownloadRef = std::shared_ptr<Download>;
-
-struct DownloadSpec {
-  double fraction = 0;
-  std::int64_t done = 0, total = 0;
-  std::optional<double> startedAt = {};  // "purchaseDate", in seconds since the reference date
-  std::optional<std::string> developer = {};
-  id itemId = {};
-  std::optional<std::string> thumbnailURL = {};
-};
-
-inline DownloadRef makeDownload(const DownloadSpec& spec) {
-  auto metadata = std::static_pointer_cast<Metadata>(class_createInstance(Metadata::staticClass()));
-  NSDictionary::Storage entries;
-  if (spec.startedAt) entries["purchaseDate"] = NSDate::withTimeIntervalSinceReferenceDate(*spec.startedAt);
-  if (spec.developer) entries["playlistArtistName"] = NSStr(*spec.developer);
-  if (spec.itemId) entries["itemId"] = spec.itemId;
-  if (spec.thumbnailURL) entries["thumbnail-url"] = NSStr(*spec.thumbnailURL);
-  metadata->dictionary_ = NSDictionary::make(std::move(entries));
-  auto download = std::static_pointer_cast<Download>(class_createInstance(Download::staticClass()));
-  download->fraction = spec.fraction;
-  download->done = spec.done;
-  download->total = spec.total;
-  download->metadata_ = metadata;
-  return download;
-}
-
-// What the alert asked of the store and the placeholder, in order (main thread).
-inline std::vector<std::string> g_requests;
-
-// The software download manager; it records each cancel request (main thread).
-class DownloadManager : public Object {
- public:
-  struct Cancel {
-    std::vector<id> downloads;
-    bool hadCompletion;
-  };
-  explicit DownloadManager(Class cls) : Object(cls) {}
-  static Class staticClass() {
-    static const Class cls = ClassBuilder<DownloadManager>("SSDownloadManager", Object::staticClass())
-                                 .classMethod<&shared>("softwareDownloadManager")
-                                 .method<&DownloadManager::cancelDownloads>("cancelDownloads:completionBlock:")
-                                 .done();
-    return cls;
-  }
-  static std::shared_ptr<DownloadManager> software() {
-    static const auto manager = std::static_pointer_cast<DownloadManager>(class_createInstance(staticClass()));
-    return manager;
-  }
-  static id shared(Class) { return software(); }
-  void cancelDownloads(id downloads, std::function<void()> completion) {
-    g_requests.push_back("manager cancel");
-    const auto array = std::dynamic_pointer_cast<NSArray>(downloads);
-    cancels.push_back({array ? array->items() : std::vector<id>{}, static_cast<bool>(completion)});
-  }
-  std::vector<Cancel> cancels;
-};
-
-// --- The home screen -------------------------------------------------------------------------------
-
-class Placeholder : public Object {
- public:
-  explicit Placeholder(Class cls) : Object(cls) {}
-  static Class staticClass() {
-    static const Class cls = ClassBuilder<Placeholder>("SBApplicationPlaceholder", Object::staticClass())
-                                 .method<&Placeholder::applicationDisplayName>("applicationDisplayName")
-                                 .method<&Placeholder::isDownloading>("isDownloading")
-                                 .method<&Placeholder::isInstalling>("isInstalling")
-                                 .method<&Placeholder::isPaused>("isPaused")
-                                 .method<&Placeholder::isCancelable>("isCancelable")
-                                 .method<&Placeholder::cancel>("cancel")
-                                 .done();
-    return cls;
-  }
-  id applicationDisplayName() const { return name_; }
-  bool isDownloading() const { return downloading.load(); }
-  bool isInstalling() const { return installing.load(); }
-  bool isPaused() const { return paused.load(); }
-  bool isCancelable() const { return cancelable.load(); }
-  void cancel() {
-    g_requests.push_back("placeholder cancel");
-    cancelled.fetch_add(1);
-  }
-
-  id name_;
-  std::atomic<bool> downloading{true}, installing{false}, paused{false}, cancelable{true};
-  std::atomic<int> cancelled{0};
-};
-using PlaceholderRef = std::shared_ptr<Placeholder>;
+using storefakes::Download;
+using storefakes::DownloadManager;
+using storefakes::DownloadRef;
+using storefakes::DownloadSpec;
+using storefakes::g_requests;
+using storefakes::makeDownload;
+using storefakes::Metadata;
+using storefakes::Placeholder;
+using storefakes::PlaceholderRef;
 
 inline PlaceholderRef makePlaceholder(std::optional<std::string> name = "Maps Pro") {
   auto placeholder = std::static_pointer_cast<Placeholder>(class_createInstance(Placeholder::staticClass()));
   if (name) placeholder->name_ = NSStr(*name);
   return placeholder;
 }
+
+// --- The home screen -------------------------------------------------------------------------------
 
 class Icon : public Object {
  public:

@@ -446,7 +446,7 @@ TEST_P(AlertButtons, EachButtonDoesItsPartAndStopsTheTimer) {
 
   EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), c.urls);
   EXPECT_EQ(g_requests, c.requests);
-  const auto& cancels = DownloadManager::software()->cancels;
+  const auto& cancels = DownloadManager::software()->requests;
   if (!cancels.empty()) {
     EXPECT_EQ(cancels[0].downloads, std::vector<id>{download});
     EXPECT_FALSE(cancels[0].hadCompletion);
