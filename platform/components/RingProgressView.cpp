@@ -7,10 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-float clampProgress(float p) { return std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f); }
-}  // namespace
-
 RingProgressView::RingProgressView(Class cls)
     : UIView(cls), primary_(UIColor::colorWithRed(0, 122.0f / 255.0f, 1, 1)), secondary_(UIColor::colorWithWhite(0.85f, 1)) {}
 
@@ -61,39 +57,27 @@ void RingProgressView::setShowsText(bool shows) {
 }
 
 void RingProgressView::setProgressAnimated(float progress, bool animated) {
-  const float target = clampProgress(progress);
-  animatedFrom_ = presentationProgress();
-  progress_ = target;
-  animationStart_ = Clock::current().now();
-  animationLength_ = animated ? kAnimationDuration : 0;
-  noteAnimatedChange("progress", animationLength_);
+  noteAnimatedChange("progress", model_.setValue(progress, animated));
   refresh();
-}
-
-float RingProgressView::presentationProgress() const {
-  if (animationLength_ <= 0) return progress_;
-  const double t = std::clamp((Clock::current().now() - animationStart_) / animationLength_, 0.0, 1.0);
-  return animatedFrom_ + static_cast<float>(t) * (progress_ - animatedFrom_);
 }
 
 void RingProgressView::performAction(NSInteger action, bool animated) {
-  if (action == action_) return;
-  action_ = action;
-  noteAnimatedChange("action", animated ? kActionDuration : 0);
+  if (!model_.setAction(action)) return;
+  noteAnimatedChange("action", AnimatedProgress::actionDuration(animated));
   refresh();
 }
 
-bool RingProgressView::isShowingCheckmark() const { return action_ == ProgressActionSuccess; }
+bool RingProgressView::isShowingCheckmark() const { return model_.action() == ProgressActionSuccess; }
 
 void RingProgressView::refresh() {
   if (!label_) return;
   char text[16];
-  std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(progress_ * 100)));
+  std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(model_.value() * 100)));
   label_->setText(std::string(text));
   label_->setTextColor(primary_);
-  label_->setHidden(!showsText_ || action_ != ProgressActionNone);
+  label_->setHidden(!showsText_ || model_.action() != ProgressActionNone);
   checkmark_->setStrokeColor(primary_);
-  checkmark_->setHidden(action_ != ProgressActionSuccess);
+  checkmark_->setHidden(model_.action() != ProgressActionSuccess);
 }
 
 void RingProgressView::layoutSubviews() {
@@ -107,9 +91,9 @@ void RingProgressView::layoutSubviews() {
 
 void RingProgressView::describeProperties(ViewProperties& out) const {
   UIView::describeProperties(out);
-  out.add("progress", ViewProperties::number(progress_));
+  out.add("progress", ViewProperties::number(model_.value()));
   out.add("primary", ViewProperties::color(primary_.get()));
   out.add("secondary", ViewProperties::color(secondary_.get()));
   if (!showsText_) out.flag("noText");
-  if (action_ == ProgressActionSuccess) out.flag("success");
+  if (model_.action() == ProgressActionSuccess) out.flag("success");
 }

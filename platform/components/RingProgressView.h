@@ -9,6 +9,7 @@
 // the action is ProgressActionNone.
 #pragma once
 
+#include "components/AnimatedProgress.h"
 #include "components/ProgressAction.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIView.h"
@@ -17,8 +18,8 @@ class ProgressCheckmarkView;
 
 class RingProgressView : public UIView {
  public:
-  static constexpr NSTimeInterval kAnimationDuration = 0.3;
-  static constexpr NSTimeInterval kActionDuration = 0.3;
+  static constexpr NSTimeInterval kAnimationDuration = AnimatedProgress::kAnimationDuration;
+  static constexpr NSTimeInterval kActionDuration = AnimatedProgress::kActionDuration;
   explicit RingProgressView(Class cls);
   static Class staticClass();
   static std::shared_ptr<RingProgressView> make(CGRect frame = CGRectZero);
@@ -34,12 +35,12 @@ class RingProgressView : public UIView {
   void setSecondaryColor(UIColorRef color) { secondary_ = std::move(color); }
   bool showsText() const { return showsText_; }
   void setShowsText(bool shows);
-  float progress() const { return progress_; }
+  float progress() const { return model_.value(); }
   void setProgress(float progress) { setProgressAnimated(progress, false); }
   void setProgressAnimated(float progress, bool animated);
-  float presentationProgress() const;  // where the arc is now, on the process clock
+  float presentationProgress() const { return model_.presentation(); }  // where the arc is now
   void performAction(NSInteger action, bool animated);
-  NSInteger currentAction() const { return action_; }
+  NSInteger currentAction() const { return model_.action(); }
   bool isShowingCheckmark() const;
   CGFloat lineWidth() const { return lineWidth_; }
   void setLineWidth(CGFloat width) { lineWidth_ = width; }
@@ -55,11 +56,7 @@ class RingProgressView : public UIView {
   UIColorRef primary_;
   UIColorRef secondary_;
   bool showsText_ = true;
-  float progress_ = 0;
-  float animatedFrom_ = 0;
-  NSTimeInterval animationStart_ = 0;
-  NSTimeInterval animationLength_ = 0;
-  NSInteger action_ = ProgressActionNone;
+  AnimatedProgress model_;
   CGFloat lineWidth_ = 3;
   std::shared_ptr<UILabel> label_;
   std::shared_ptr<ProgressCheckmarkView> checkmark_;

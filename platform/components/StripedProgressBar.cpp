@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-float clampProgress(float p) { return std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f); }
-}  // namespace
-
 StripedProgressBar::StripedProgressBar(Class cls)
     : UIView(cls), primary_(UIColor::colorWithRed(0, 122.0f / 255.0f, 1, 1)), secondary_(UIColor::colorWithWhite(0.85f, 1)) {}
 
@@ -85,31 +81,19 @@ CGFloat StripedProgressBar::stripeOffset() const {
 }
 
 void StripedProgressBar::setProgressAnimated(float progress, bool animated) {
-  const float target = clampProgress(progress);
-  animatedFrom_ = presentationProgress();
-  progress_ = target;
-  animationStart_ = Clock::current().now();
-  animationLength_ = animated ? kAnimationDuration : 0;
-  noteAnimatedChange("progress", animationLength_);
+  noteAnimatedChange("progress", model_.setValue(progress, animated));
   setNeedsLayout();
   layoutIfNeeded();
 }
 
-float StripedProgressBar::presentationProgress() const {
-  if (animationLength_ <= 0) return progress_;
-  const double t = std::clamp((Clock::current().now() - animationStart_) / animationLength_, 0.0, 1.0);
-  return animatedFrom_ + static_cast<float>(t) * (progress_ - animatedFrom_);
-}
-
 void StripedProgressBar::performAction(NSInteger action, bool animated) {
-  if (action == action_) return;
-  action_ = action;
-  noteAnimatedChange("action", animated ? kActionDuration : 0);
+  if (!model_.setAction(action)) return;
+  noteAnimatedChange("action", AnimatedProgress::actionDuration(animated));
   refresh();
 }
 
 UIColorRef StripedProgressBar::fillColor() const {
-  return action_ == ProgressActionSuccess ? successColor() : primary_;
+  return model_.action() == ProgressActionSuccess ? successColor() : primary_;
 }
 
 void StripedProgressBar::refresh() {
@@ -124,17 +108,17 @@ void StripedProgressBar::layoutSubviews() {
   const CGSize s = bounds().size;
   layer()->setCornerRadius(s.height / 2);
   if (fill_) {
-    fill_->setFrame(CGRectMake(0, 0, s.width * progress_, s.height));
+    fill_->setFrame(CGRectMake(0, 0, s.width * model_.value(), s.height));
     stripes_->setFrame({CGPointZero, fill_->bounds().size});
   }
 }
 
 void StripedProgressBar::describeProperties(ViewProperties& out) const {
   UIView::describeProperties(out);
-  out.add("progress", ViewProperties::number(progress_));
+  out.add("progress", ViewProperties::number(model_.value()));
   out.add("primary", ViewProperties::color(primary_.get()));
   out.add("secondary", ViewProperties::color(secondary_.get()));
   if (showsStripes_) out.flag(stripesAnimated_ ? "stripes(moving)" : "stripes");
   else if (stripesAnimated_) out.flag("stripesAnimated");
-  if (action_ == ProgressActionSuccess) out.flag("success");
+  if (model_.action() == ProgressActionSuccess) out.flag("success");
 }

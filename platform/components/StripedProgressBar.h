@@ -8,13 +8,14 @@
 // kStripeSpeed points a second on the process clock (stripeOffset).
 #pragma once
 
+#include "components/AnimatedProgress.h"
 #include "components/ProgressAction.h"
 #include "uikit/UIView.h"
 
 class StripedProgressBar : public UIView {
  public:
-  static constexpr NSTimeInterval kAnimationDuration = 0.3;
-  static constexpr NSTimeInterval kActionDuration = 0.3;
+  static constexpr NSTimeInterval kAnimationDuration = AnimatedProgress::kAnimationDuration;
+  static constexpr NSTimeInterval kActionDuration = AnimatedProgress::kActionDuration;
   static constexpr CGFloat kStripeWidth = 8;
   static constexpr CGFloat kStripeSpeed = 16;
   explicit StripedProgressBar(Class cls);
@@ -36,12 +37,12 @@ class StripedProgressBar : public UIView {
   void setShowsStripes(bool shows);
   bool stripesAnimated() const { return stripesAnimated_; }
   void setStripesAnimated(bool animated);
-  float progress() const { return progress_; }
+  float progress() const { return model_.value(); }
   void setProgress(float progress) { setProgressAnimated(progress, false); }
   void setProgressAnimated(float progress, bool animated);
-  float presentationProgress() const;
+  float presentationProgress() const { return model_.presentation(); }
   void performAction(NSInteger action, bool animated);
-  NSInteger currentAction() const { return action_; }
+  NSInteger currentAction() const { return model_.action(); }
   // The colour the fill shows now: green when completed, else the primary colour.
   UIColorRef fillColor() const;
   // How far the stripes have moved, 0 up to kStripeWidth; still when not animated.
@@ -61,11 +62,7 @@ class StripedProgressBar : public UIView {
   bool stripesAnimated_ = false;
   NSTimeInterval stripesSince_ = 0;
   CGFloat stripesHeld_ = 0;
-  float progress_ = 0;
-  float animatedFrom_ = 0;
-  NSTimeInterval animationStart_ = 0;
-  NSTimeInterval animationLength_ = 0;
-  NSInteger action_ = ProgressActionNone;
+  AnimatedProgress model_;
   std::shared_ptr<UIView> fill_;
   std::shared_ptr<UIView> stripes_;
 };

@@ -1,0 +1,36 @@
+// The progress model of the ready-made progress views: a value from 0 to 1 that, set with
+// animation, moves there from wherever it shows now over kAnimationDuration on the process clock,
+// and the action the view shows besides it. Values outside 0...1 are clamped, NaN counts as 0.
+//
+// The setters return what changed so that the view can record the change (noteAnimatedChange)
+// and redraw; the model itself knows nothing of views.
+#pragma once
+
+#include "components/ProgressAction.h"
+#include "foundation/RunLoop.h"
+#include "uikit/UIKitDefines.h"
+
+class AnimatedProgress {
+ public:
+  static constexpr NSTimeInterval kAnimationDuration = 0.3;
+  static constexpr NSTimeInterval kActionDuration = 0.3;
+
+  float value() const { return progress_; }
+  // Sets the value at once and starts the move towards it; returns how long the move lasts
+  // (0 when not animated).
+  NSTimeInterval setValue(float progress, bool animated);
+  // Where the move is now, on the process clock; the value once it has ended.
+  float presentation() const;
+
+  NSInteger action() const { return action_; }
+  // Changes the action; false, changing nothing, when it is that action already.
+  bool setAction(NSInteger action);
+  static NSTimeInterval actionDuration(bool animated) { return animated ? kActionDuration : 0; }
+
+ private:
+  float progress_ = 0;
+  float animatedFrom_ = 0;
+  NSTimeInterval animationStart_ = 0;
+  NSTimeInterval animationLength_ = 0;
+  NSInteger action_ = ProgressActionNone;
+};
