@@ -1,11 +1,10 @@
 #include "common/Files.h"
 
+#include "foundation/DeviceFiles.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +17,6 @@ namespace zk::device {
 namespace {
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-std::optional<std::vector<char>> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 }  // namespace
 
 std::string executableDirectory() {
@@ -76,42 +68,23 @@ bool makePrivateDirectory(const std::string& hostPath, std::string* error) {
 }
 
 bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
-  auto bytes = readAll(from);
+  auto bytes = readHostFile(from);
   if (!bytes) {
     if (error) *error = "cannot read " + from;
     return false;
   }
-  std::string tmp = to + ".XXXXXX";
-  // The temporary name starts with the target's directory; mkstemp fills in the X's.
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = errnoText("cannot write beside " + to);
-    return false;
-  }
-  tmp = name.data();
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes->size()) {
-    const ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), to.c_str()) != 0) {
-    if (error) *error = errnoText("cannot write " + to);
-    ::unlink(tmp.c_str());
+  // The new file appears whole, owner-only; the mode it is meant to have follows.
+  if (!writeHostFileAtomically(to, *bytes, error)) return false;
+  if (::chmod(to.c_str(), mode) != 0) {
+    if (error) *error = errnoText("cannot set the mode of " + to);
     return false;
   }
   return true;
 }
 
 bool sameContents(const std::string& a, const std::string& b) {
-  auto x = readAll(a);
-  auto y = readAll(b);
+  auto x = readHostFile(a);
+  auto y = readHostFile(b);
   return x && y && *x == *y;
 }
 
