@@ -10,6 +10,11 @@ std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
+// Answered by the apps no device is without, so no host table can take them away.
+bool isBuiltInScheme(const std::string& lowered) {
+  static const std::set<std::string> builtIn{"http", "https", "mailto", "itms", "itms-apps"};
+  return builtIn.count(lowered) != 0;
+}
 UIApplication* app(Object* self) { return static_cast<UIApplication*>(self); }
 id msgShared(Class) { return UIApplication::sharedApplication(); }
 bool msgOpen(Object* self, SEL, id url) { return app(self)->openURL(std::dynamic_pointer_cast<NSURL>(url)); }
@@ -42,8 +47,10 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
 }
 
 bool UIApplication::canOpenScheme(const std::string& scheme) const {
+  const std::string lowered = lower(scheme);
+  if (isBuiltInScheme(lowered)) return true;
   std::lock_guard guard(lock_);
-  return !scheme.empty() && schemes_.count(lower(scheme)) != 0;
+  return !lowered.empty() && schemes_.count(lowered) != 0;
 }
 
 bool UIApplication::canOpenURL(const std::shared_ptr<NSURL>& url) const { return url && canOpenScheme(url->scheme()); }

@@ -2,6 +2,8 @@
 // simulated device: it succeeds when the URL's scheme is one the device declares (the host's
 // table; the system's own http, https, mailto, tel, sms, itms, itms-apps and prefs to start with),
 // and every request is recorded so a host or test can see what the process tried to open.
+// The schemes of the apps every device has (the browser for http and https, mail for mailto, the
+// store for itms and itms-apps) always open, whatever the host's table leaves out.
 #pragma once
 
 #include "uikit/UIKitDefines.h"
@@ -26,7 +28,7 @@ class UIApplication : public Object {
   bool canOpenURL(const std::shared_ptr<NSURL>& url) const;
   bool canOpenScheme(const std::string& scheme) const;  // case-insensitive
 
-  // The host's table of schemes that some app of the device answers.
+  // The host's table of schemes that some app of the device answers, beside the built-in ones.
   void declareURLScheme(const std::string& scheme);
   void removeURLScheme(const std::string& scheme);
   void setURLSchemes(const std::vector<std::string>& schemes);  // replaces the whole table

@@ -9,6 +9,18 @@ id msgTitle(Object* self, SEL) {
   return t ? NSStr(*t) : nullptr;
 }
 void msgSetTitle(Object* self, SEL, id title) { navItem(self)->setTitle(stringOf(title)); }
+id msgRightItems(Object* self, SEL) {
+  const auto& items = navItem(self)->rightBarButtonItems();
+  return items.empty() ? id{} : id(NSArray::make(std::vector<id>(items.begin(), items.end())));
+}
+void msgSetRightItems(Object* self, SEL, id items) {
+  std::vector<UIBarButtonItemRef> list;
+  if (auto* array = dynamic_cast<NSArray*>(items.get()))
+    for (const auto& item : array->items())
+      if (auto barItem = std::dynamic_pointer_cast<UIBarButtonItem>(item)) list.push_back(barItem);
+  navItem(self)->setRightBarButtonItems(std::move(list));
+}
+void msgSetRightItemsAnimated(Object* self, SEL sel, id items, bool) { msgSetRightItems(self, sel, std::move(items)); }
 }  // namespace
 
 UINavigationItem::UINavigationItem(Class cls) : Object(cls) {}
@@ -27,6 +39,9 @@ Class UINavigationItem::staticClass() {
           .method<&UINavigationItem::rightBarButtonItem>("rightBarButtonItem")
           .method<&UINavigationItem::setRightBarButtonItem>("setRightBarButtonItem:")
           .method<&UINavigationItem::setRightBarButtonItemAnimated>("setRightBarButtonItem:animated:")
+          .imp("rightBarButtonItems", &msgRightItems)
+          .imp("setRightBarButtonItems:", &msgSetRightItems)
+          .imp("setRightBarButtonItems:animated:", &msgSetRightItemsAnimated)
           .method<&UINavigationItem::backBarButtonItem>("backBarButtonItem")
           .method<&UINavigationItem::setBackBarButtonItem>("setBackBarButtonItem:")
           .method<&UINavigationItem::hidesBackButton>("hidesBackButton")
@@ -42,6 +57,11 @@ std::shared_ptr<UINavigationItem> UINavigationItem::make(std::optional<std::stri
   return item;
 }
 
+void UINavigationItem::setRightBarButtonItem(const UIBarButtonItemRef& item) {
+  rights_.clear();
+  if (item) rights_.push_back(item);
+}
+
 id UINavigationItem::initWithTitle(id title) {
   title_ = stringOf(title);
   return shared_from_this();
@@ -51,6 +71,11 @@ std::string UINavigationItem::describe() const {
   std::string s = "title=" + (title_ ? ViewProperties::quoted(*title_) : std::string("nil"));
   if (titleView_) s += std::string(" titleView=") + class_getName(titleView_->isa());
   if (left_) s += " left=" + left_->describe();
-  if (right_) s += " right=" + right_->describe();
+  if (rights_.size() == 1) s += " right=" + rights_.front()->describe();
+  if (rights_.size() > 1) {
+    s += " right=[";
+    for (std::size_t i = 0; i < rights_.size(); ++i) s += (i ? "," : "") + rights_[i]->describe();
+    s += "]";
+  }
   return s;
 }
