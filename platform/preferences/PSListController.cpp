@@ -206,9 +206,11 @@ void PSListController::loadView() {
 void PSListController::viewWillAppear(bool animated) {
   PSViewController::viewWillAppear(animated);
   auto keep = selfList();
-  // Another pane may have changed a stored value meanwhile.
-  for (const auto& s : sections_)
-    for (const auto& r : s.rows) showStoredValue(r);
+  // Another pane may have changed a stored value meanwhile. The rows are copied first: a
+  // subclass's readPreferenceValue: may reload them.
+  std::vector<Row> rows;
+  for (const auto& s : sections_) rows.insert(rows.end(), s.rows.begin(), s.rows.end());
+  for (const auto& r : rows) showStoredValue(r);
   if (table_)
     if (auto selected = table_->indexPathForSelectedRow()) table_->deselectRowAtIndexPath(selected, animated);
 }
@@ -250,7 +252,7 @@ void PSListController::wireSwitch(const UITableViewCellRef& cell, const PSSpecif
 }
 
 void PSListController::showStoredValue(const Row& row) {
-  if (!row.cell || row.specifier->cellType() != PSSwitchCell) return;
+  if (!row.cell || !row.specifier || row.specifier->cellType() != PSSwitchCell) return;
   auto control = switchOf(row.cell);
   if (!control) return;
   auto value = std::dynamic_pointer_cast<NSNumber>(send<id>(this, "readPreferenceValue:"_sel, id(row.specifier)));
@@ -308,11 +310,11 @@ NSInteger PSListController::numberOfRowsInSection(id, NSInteger section) {
 }
 
 id PSListController::cellForRowAtIndexPath(id, id indexPath) {
-  Row* row = rowAt(indexPath);
-  if (row == nullptr) return UITableViewCell::make();  // a row the table should not have asked for
-  if (!row->cell) row->cell = makeCell(row->specifier);
-  showStoredValue(*row);
-  return row->cell;
+  auto ip = std::dynamic_pointer_cast<NSIndexPath>(indexPath);
+  auto cell = ip ? cellAt(ip->section(), ip->row()) : nullptr;
+  if (!cell) return UITableViewCell::make();  // a row the table should not have asked for
+  showStoredValue({specifierAt(ip), cell});
+  return cell;
 }
 
 NSInteger PSListController::askAlignment(SEL sel, const id& table, NSInteger section) {
@@ -347,16 +349,17 @@ id PSListController::titleForFooterInSection(id table, NSInteger section) {
 }
 
 float PSListController::heightForRowAtIndexPath(id table, id indexPath) {
-  Row* row = rowAt(indexPath);
-  if (row == nullptr) return kDefaultRowHeight;
-  if (!row->cell) row->cell = makeCell(row->specifier);
-  if (respondsToSelector(row->cell, "preferredHeightForWidth:"_sel)) {
+  auto ip = std::dynamic_pointer_cast<NSIndexPath>(indexPath);
+  auto specifier = specifierAt(ip);
+  if (!specifier) return kDefaultRowHeight;
+  auto cell = cellAt(ip->section(), ip->row());
+  if (respondsToSelector(cell, "preferredHeightForWidth:"_sel)) {
     auto t = std::dynamic_pointer_cast<UITableView>(table);
     const float width = t ? t->bounds().size.width : UIScreen::mainScreen()->bounds().size.width;
-    const float preferred = send<float>(row->cell, "preferredHeightForWidth:"_sel, width);
+    const float preferred = send<float>(cell, "preferredHeightForWidth:"_sel, width);
     if (preferred > 0) return preferred;
   }
-  const CGFloat height = row->specifier->height();
+  const CGFloat height = specifier->height();
   return height > 0 ? height : kDefaultRowHeight;
 }
 
@@ -372,7 +375,8 @@ void PSListController::didSelectRowAtIndexPath(id table, id indexPath) {
   send(table, "deselectRowAtIndexPath:animated:"_sel, indexPath, true);
   Row* row = rowAt(indexPath);
   if (row == nullptr) return;
-  openRow(row->specifier);  // by value: what the row does may reload the specifiers
+  PSSpecifierRef specifier = row->specifier;  // what the row does may reload the specifiers
+  openRow(specifier);
 }
 
 void PSListController::openRow(const PSSpecifierRef& specifier) {
@@ -436,8 +440,13 @@ PSSpecifierRef PSListController::specifierAt(const NSIndexPathRef& indexPath) {
 UITableViewCellRef PSListController::cellAt(NSInteger section, NSInteger row) {
   Row* r = rowAt(section, row);
   if (r == nullptr) return nullptr;
-  if (!r->cell) r->cell = makeCell(r->specifier);
-  return r->cell;
+  if (r->cell) return r->cell;
+  PSSpecifierRef specifier = r->specifier;
+  auto cell = makeCell(specifier);
+  // A cell's initialiser is the bundle's code and may have reloaded the rows meanwhile.
+  r = rowAt(section, row);
+  if (r != nullptr && r->specifier == specifier && !r->cell) r->cell = cell;
+  return cell;
 }
 
 UISwitchRef PSListController::switchAt(NSInteger section, NSInteger row) { return switchOf(cellAt(section, row)); }

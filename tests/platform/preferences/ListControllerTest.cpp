@@ -45,7 +45,11 @@ class FixtureList : public PSListController {
     return object_getIvar(this, ivar);
   }
   NSInteger centred(id, NSInteger) { return kTitleAlignmentCentered; }
-  void resetTapped(id specifier) { tapped.push_back(std::dynamic_pointer_cast<PSSpecifier>(specifier)); }
+  // As a reset does: the rows are rebuilt while their table is telling the controller of the tap.
+  void resetTapped(id specifier) {
+    tapped.push_back(std::dynamic_pointer_cast<PSSpecifier>(specifier));
+    send(this, "reloadSpecifiers"_sel);
+  }
 
   int loads = 0;
   std::vector<PSSpecifierRef> tapped;
@@ -364,9 +368,12 @@ TEST_F(ListControllerTest, ALinkPushesItsPaneAndAMissingClassPushesNothing) {
 TEST_F(ListControllerTest, AButtonSendsItsActionWithTheSpecifierAndStaticRowsDoNothing) {
   show();
   auto table = list_->table();
+  auto before = table->cellForRowAtIndexPath(at(0, 3));
   ASSERT_TRUE(table->tapRowAtIndexPath(at(0, 3)));
   ASSERT_EQ(list_->tapped.size(), 1u);
   EXPECT_EQ(list_->tapped[0], list_->specifierAt(0, 3));
+  EXPECT_NE(table->cellForRowAtIndexPath(at(0, 3)), before);
+  EXPECT_EQ(table->cellForRowAtIndexPath(at(0, 3)), list_->cellAt(0, 3));
   for (auto [section, r] : {std::pair{0L, 0L}, {0L, 4L}, {1L, 0L}}) {
     table->tapRowAtIndexPath(at(section, r));
     EXPECT_EQ(table->indexPathForSelectedRow(), nullptr);
