@@ -248,7 +248,8 @@ bool UITableView::validKey(const Key& key) const {
          key.second < sections_[static_cast<std::size_t>(key.first)].rows;
 }
 
-void UITableView::recycle(const Key& key) {
+void UITableView::recycle(const Key& visibleKey) {
+  const Key key = visibleKey;  // the caller's may be the key of the entry erased below
   auto it = visible_.find(key);
   if (it == visible_.end()) return;
   auto cell = it->second;
