@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "       zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]\n"
     "  --root DIR      the device root (default: device-root in the build directory)\n"
     "  --fresh         clear the device root first (only one zentak-device made)\n"
-    "  --bare          do not copy the build's Zentak.dylib and filter into the root\n"
+    "  --bare          do not copy the build's layout (Zentak.dylib, its filter, the packages) into the root\n"
     "  --real-time     run on the real clock (run and shell use virtual time by default)\n"
     "  --virtual-time  run the demo on the virtual clock, as fast as it goes\n";
 

@@ -1,7 +1,10 @@
 // The services every host reads from the device root, the commands that set them, and the web.
 #include "common/DeviceServices.h"
 #include "common/DeviceWeb.h"
+#include "common/RunningHosts.h"
+#include "common/SupervisorRequests.h"
 #include "supervisor/DeviceServicesCommands.h"
+#include "supervisor/Supervisor.h"
 
 #include "DeviceRootTest.h"
 #include "foundation/PropertyList.h"
@@ -183,6 +186,21 @@ TEST_F(DeviceServicesTest, FileURLsReadDeviceFiles) {
   EXPECT_EQ(read("file://otherhost/var/mobile/note.txt"), std::nullopt);
   EXPECT_EQ(read("file:///var/mobile/missing.txt"), std::nullopt);
   EXPECT_EQ(read("file:///../../etc/passwd"), std::nullopt);
+}
+
+// The services are one run's: a new supervisor starts with the defaults, nothing served or asked.
+TEST_F(DeviceServicesTest, ARunOfTheSupervisorStartsWithTheDefaults) {
+  ASSERT_TRUE(mailAccounts(false).ok);
+  ASSERT_TRUE(webServe("https://example.com/", machineFile("a", "first")).ok);
+  std::string error;
+  ASSERT_TRUE(queueSupervisorRequest({"respring"}, &error)) << error;
+  ASSERT_TRUE(writeRunningHosts({{"springboard", "SpringBoard", true}}, &error)) << error;
+  Supervisor supervisor(root_, root_ + "/no-host-executable", true);
+  EXPECT_EQ(loadDeviceServices(), DeviceServices{});
+  EXPECT_EQ(read("https://example.com/"), std::nullopt);
+  EXPECT_TRUE(takeSupervisorRequests().empty());
+  EXPECT_TRUE(readRunningHosts().empty());
+  EXPECT_TRUE(fs::exists(root_ + kRunningHostsPath));
 }
 
 }  // namespace
