@@ -1,6 +1,7 @@
 #include "common/DeviceServices.h"
 
 #include "common/Control.h"
+#include "common/Words.h"
 #include "foundation/PropertyList.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace zk::device {
 
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 void erase(std::vector<std::string>& list, const std::string& item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -34,7 +30,7 @@ std::vector<std::string> schemeList(const NSDictionary& file, const std::string&
   if (auto list = file.objectForKeyAs<NSArray>(key)) {
     for (const id& item : list->items()) {
       auto name = stringOf(item);
-      if (name && isURLSchemeName(*name)) insert(out, lower(*name));
+      if (name && isURLSchemeName(*name)) insert(out, lowerCase(*name));
     }
   }
   return out;
@@ -52,13 +48,13 @@ void readString(const NSDictionary& file, const std::string& key, std::string& i
 }  // namespace
 
 void DeviceServices::installScheme(const std::string& scheme) {
-  erase(removedSchemes, lower(scheme));
-  insert(schemes, lower(scheme));
+  erase(removedSchemes, lowerCase(scheme));
+  insert(schemes, lowerCase(scheme));
 }
 
 void DeviceServices::removeScheme(const std::string& scheme) {
-  erase(schemes, lower(scheme));
-  insert(removedSchemes, lower(scheme));
+  erase(schemes, lowerCase(scheme));
+  insert(removedSchemes, lowerCase(scheme));
 }
 
 std::string DeviceServices::modelName() const {

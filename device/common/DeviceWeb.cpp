@@ -1,6 +1,7 @@
 #include "common/DeviceWeb.h"
 
 #include "common/Control.h"
+#include "common/Words.h"
 #include "foundation/DeviceFiles.h"
 #include "foundation/PropertyList.h"
 #include "foundation/URL.h"
@@ -14,11 +15,6 @@ namespace zk::device {
 namespace {
 
 constexpr const char* kIndexPath = "/var/run/zentak-device/web/index.plist";
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 NSMutableDictionaryRef currentIndex() {
   NSDictionaryRef existing = PlistReadDictionaryFromFile(kIndexPath);
@@ -42,7 +38,7 @@ bool isBodyName(const std::string& name) {
 }
 
 std::optional<std::vector<std::uint8_t>> readFileURL(const NSURL& url) {
-  const std::string host = lower(url.host());
+  const std::string host = lowerCase(url.host());
   if (!host.empty() && host != "localhost") return std::nullopt;
   const std::string path = url.path();
   if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
@@ -54,15 +50,12 @@ std::optional<std::vector<std::uint8_t>> readFileURL(const NSURL& url) {
 std::optional<std::string> webAddress(const std::string& text) {
   auto url = NSURL::URLWithString(text);
   if (!url) return std::nullopt;
-  const std::string scheme = lower(url->scheme());
+  const std::string scheme = lowerCase(url->scheme());
   if ((scheme != "http" && scheme != "https") || url->host().empty()) return std::nullopt;
-  std::string address = text.substr(0, text.find('#'));
+  const std::string address = text.substr(0, text.find('#'));
   // "scheme://authority" is folded; the path and query stay as written.
-  const std::size_t authorityEnd = address.find_first_of("/?", scheme.size() + 3);
-  const std::size_t foldTo = authorityEnd == std::string::npos ? address.size() : authorityEnd;
-  std::transform(address.begin(), address.begin() + static_cast<long>(foldTo), address.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return address;
+  const std::size_t authorityEnd = std::min(address.find_first_of("/?", scheme.size() + 3), address.size());
+  return lowerCase(address.substr(0, authorityEnd)) + address.substr(authorityEnd);
 }
 
 bool serveWebFile(const std::string& url, const std::string& hostFile, std::string* error) {
@@ -116,7 +109,7 @@ void clearWeb() { NSFileManager::defaultManager()->removeItemAtPath(kWebDirector
 std::optional<std::vector<std::uint8_t>> readDeviceURL(const std::string& text) {
   auto url = NSURL::URLWithString(text);
   if (!url) return std::nullopt;
-  if (lower(url->scheme()) == "file") return readFileURL(*url);
+  if (lowerCase(url->scheme()) == "file") return readFileURL(*url);
   auto address = webAddress(text);
   if (!address) return std::nullopt;
   NSDictionaryRef index = PlistReadDictionaryFromFile(kIndexPath);
