@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "       zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]\n"
     "  --root DIR      the device root (default: device-root in the build directory)\n"
     "  --fresh         clear the device root first (only one zentak-device made)\n"
-    "  --bare          do not copy the build's Zentak.dylib and filter into the root\n"
+    "  --bare          do not copy the build's layout (Zentak.dylib, its filter, the packages) into the root\n"
     "  --real-time     run on the real clock (run and shell use virtual time by default)\n"
     "  --virtual-time  run the demo on the virtual clock, as fast as it goes\n";
 
@@ -42,7 +42,7 @@ struct Options {
   std::vector<std::string> scripts;
 };
 
-// The runtime at work, for a build that has no home-screen host yet.
+// The runtime at work, for a build that has no host with a part in the demo.
 class Greeter : public Object {
  public:
   explicit Greeter(Class cls) : Object(cls) {}
@@ -113,9 +113,8 @@ int main(int argc, char** argv) {
   const std::string libDir = fs::path(binDir).parent_path().string() + "/lib";
   const std::string hostExecutable = binDir + "/zentak-host";
 
-  const bool homeScreen = fs::exists(libDir + "/libzk_host_springboard.so");
-  const bool clockApp = fs::exists(libDir + "/libzk_host_mobiletimer.so");
-  if (options->command == "demo" && !homeScreen && !clockApp) return runRuntimeDemo();
+  const std::string demo = demoScript(builtHostApps(libDir));
+  if (options->command == "demo" && demo.empty()) return runRuntimeDemo();
 
   std::string root = options->root.empty() ? defaultDeviceRoot() : options->root;
   std::string error;
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
     return runner.runScript(text, name, std::cerr);
   };
 
-  if (options->command == "demo") return runOne(demoScript(homeScreen, clockApp), "demo", ".") ? 0 : 1;
+  if (options->command == "demo") return runOne(demo, "demo", ".") ? 0 : 1;
 
   if (options->command == "run") {
     for (const std::string& script : options->scripts) {

@@ -3,6 +3,7 @@
 # device root by itself, so the demo and the scenario tests need no install step.
 set(zk_layout_libraries Library/MobileSubstrate/DynamicLibraries)
 set(zk_layout_preferences var/mobile/Library/Preferences)
+set(zk_layout_dpkg var/lib/dpkg)
 set(zk_layout_stage ${CMAKE_BINARY_DIR}/device-layout)
 # The loader refuses a directory that others can write to, whatever the umask of the install.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -13,6 +14,11 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/layout/Zentak.plist DESTINATION ${zk_l
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY DESTINATION ${zk_layout_preferences})
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/layout/Zentak.plist ${zk_layout_stage}/${zk_layout_libraries}/Zentak.plist COPYONLY)
+
+# The package database that `dpkg -l` lists on the device: Zentak and what it depends on.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/layout/${zk_layout_dpkg}/status DESTINATION ${zk_layout_dpkg}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/layout/${zk_layout_dpkg}/status ${zk_layout_stage}/${zk_layout_dpkg}/status COPYONLY)
 
 if(TARGET Zentak)
   install(FILES $<TARGET_FILE:Zentak> DESTINATION ${zk_layout_libraries} RENAME Zentak.dylib

@@ -27,6 +27,9 @@ const std::vector<std::string>& controlWords();
 // The device path of a host's control socket, in an owner-only directory.
 inline constexpr const char* kControlDirectory = "/var/run/zentak-device";
 std::string controlSocketDevicePath(const std::string& hostName);
+// Makes the control directory of the device root (owner-only) when missing; answers its host path,
+// or nullopt with *error set. (Defined with the file helpers, in Files.cpp.)
+std::optional<std::string> makeControlDirectory(std::string* error);
 // Whether a name can be a host's name (lower-case letters, digits, '-' and '_').
 bool isValidHostName(const std::string& name);
 

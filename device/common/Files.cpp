@@ -1,5 +1,7 @@
 #include "common/Files.h"
 
+#include "common/Control.h"
+
 #include "foundation/DeviceFiles.h"
 
 #include <cerrno>
@@ -67,6 +69,20 @@ bool makePrivateDirectory(const std::string& hostPath, std::string* error) {
   return true;
 }
 
+std::optional<std::string> makePrivateDeviceDirectory(const std::string& devicePath, std::string* error) {
+  auto dir = DeviceRoot::resolve(devicePath);
+  if (!dir) {
+    if (error) *error = "the device root cannot hold " + devicePath;
+    return std::nullopt;
+  }
+  if (!makePrivateDirectory(*dir, error)) return std::nullopt;
+  return dir;
+}
+
+std::optional<std::string> makeControlDirectory(std::string* error) {
+  return makePrivateDeviceDirectory(kControlDirectory, error);
+}
+
 bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
   auto bytes = readHostFile(from);
   if (!bytes) {
@@ -80,6 +96,40 @@ bool copyFileAtomically(const std::string& from, const std::string& to, mode_t m
     return false;
   }
   return true;
+}
+
+std::optional<std::string> hostPathInDeviceRoot(const std::string& devicePath, std::string* error) {
+  const std::string& root = DeviceRoot::get();
+  if (root.empty()) {
+    *error = "the device root is not set";
+    return std::nullopt;
+  }
+  if (devicePath.empty() || devicePath.front() != '/') {
+    *error = "a device path begins with /, not " + devicePath;
+    return std::nullopt;
+  }
+  auto host = DeviceRoot::resolve(devicePath);
+  if (!host) {
+    *error = devicePath + " leaves the device root";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const fs::path realRoot = fs::canonical(root, ec);
+  const fs::path reached = ec ? fs::path() : fs::weakly_canonical(*host, ec);
+  if (ec) {
+    *error = "cannot follow " + devicePath + ": " + ec.message();
+    return std::nullopt;
+  }
+  const fs::path inside = reached.lexically_relative(realRoot);
+  if (inside.empty() || *inside.begin() == "..") {
+    *error = devicePath + " leaves the device root through a symbolic link";
+    return std::nullopt;
+  }
+  if (inside == ".") {
+    *error = devicePath + " is the device root itself";
+    return std::nullopt;
+  }
+  return host;
 }
 
 bool sameContents(const std::string& a, const std::string& b) {

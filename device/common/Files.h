@@ -1,6 +1,7 @@
 // Small file helpers of the device tools, on paths of this machine.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -18,5 +19,14 @@ bool makePrivateDirectory(const std::string& hostPath, std::string* error);
 bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error);
 // Whether two files have the same bytes (false when either cannot be read).
 bool sameContents(const std::string& a, const std::string& b);
+
+// mkdir -p of a device path, then made owner-only (makePrivateDirectory); answers its host path, or
+// nullopt with *error set.
+std::optional<std::string> makePrivateDeviceDirectory(const std::string& devicePath, std::string* error);
+
+// The host path of a device path that a scenario asks to change, refused (nullopt, *error saying
+// why) when it is not absolute, when it is the root itself, or when it leaves the root, by ".."
+// or through a symbolic link in the part of it that exists.
+std::optional<std::string> hostPathInDeviceRoot(const std::string& devicePath, std::string* error);
 
 }  // namespace zk::device

@@ -146,6 +146,13 @@ std::string joinWords(const std::vector<std::string>& words) {
   return out;
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::optional<long long> parseInteger(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::size_t start = text.front() == '+' ? 1 : 0;

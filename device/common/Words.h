@@ -29,6 +29,9 @@ std::string joinWords(const std::vector<std::string>& words);
 // "..." with backslash, quote and control characters escaped; the form of strings in dump lines.
 std::string quoteString(std::string_view text);
 
+// The text with ASCII letters in lower case (URL schemes and hosts compare so).
+std::string lowerCase(std::string_view text);
+
 // A duration such as 500ms, 1s, 2m, 1.5h or 1m30s, in seconds; nullopt when malformed. Units:
 // ms, s, m, h, d.
 std::optional<double> parseDuration(std::string_view text);

@@ -1,5 +1,8 @@
 #include "host/HostProcess.h"
 
+#include "common/DeviceServices.h"
+#include "common/DeviceShell.h"
+#include "common/DeviceWeb.h"
 #include "common/Files.h"
 #include "common/Words.h"
 #include "foundation/Bundle.h"
@@ -8,6 +11,9 @@
 #include "foundation/DeviceFiles.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/URL.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIDevice.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +74,13 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       options.virtualTime = *t;
     } else if (arg == "--time-zone" && (v = value())) {
       options.timeZone = *v;
+    } else if (arg == "--boots" && (v = value())) {
+      auto boots = parseInteger(*v);
+      if (!boots || *boots < 1) {
+        *error = "--boots takes a count from 1";
+        return std::nullopt;
+      }
+      options.boots = static_cast<long>(*boots);
     } else {
       *error = "unexpected argument " + quoteWord(arg);
       return std::nullopt;
@@ -88,6 +101,21 @@ HostProcess::HostProcess(HostOptions options) : options_(std::move(options)) {}
 
 HostProcess::~HostProcess() {
   if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+// The device's services as the root holds them at this boot: the command runner and the web in
+// place of the machine's, the schemes other apps answer, the device's idiom, model and system.
+void HostProcess::useDeviceServices() {
+  DeviceShell::install();
+  setURLReader(&readDeviceURL);
+  const DeviceServices services = loadDeviceServices();
+  auto application = UIApplication::sharedApplication();
+  for (const auto& scheme : services.schemes) application->declareURLScheme(scheme);
+  for (const auto& scheme : services.removedSchemes) application->removeURLScheme(scheme);
+  auto device = UIDevice::currentDevice();
+  device->setUserInterfaceIdiom(services.idiom == DeviceIdiom::Pad ? UIUserInterfaceIdiomPad : UIUserInterfaceIdiomPhone);
+  device->setModel(services.modelName());
+  device->setSystemVersion(services.version);
 }
 
 void HostProcess::reportReady(const std::string& error) {
@@ -145,6 +173,7 @@ bool HostProcess::start(std::string* error) {
   }
 
   NSBundle::setMainBundle(NSBundle::make(app_->bundleIdentifier(), app_->bundlePath()));
+  useDeviceServices();
   app_->registerClasses();
   DarwinNotify::startListening();
 
@@ -163,13 +192,12 @@ bool HostProcess::start(std::string* error) {
 }
 
 bool HostProcess::openControlSocket(std::string* error) {
-  auto dir = DeviceRoot::resolve(kControlDirectory);
   auto path = DeviceRoot::resolve(controlSocketDevicePath(options_.hostName));
-  if (!dir || !path) {
+  if (!path) {
     *error = "the device root cannot hold the control socket";
     return false;
   }
-  if (!makePrivateDirectory(*dir, error)) return false;
+  if (!makeControlDirectory(error)) return false;
   socketPath_ = *path;
   struct stat st;
   if (::lstat(socketPath_.c_str(), &st) == 0) {
@@ -242,7 +270,11 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
       settle();
       return Reply::success();
     }
-    if (verb == "dump" && words.size() == 1) return Reply::success(app_->dump());
+    if (verb == "dump" && words.size() == 1) {
+      std::vector<std::string> lines = {"host " + app_->name() + " boots=" + std::to_string(options_.boots)};
+      for (auto& line : app_->dump()) lines.push_back(std::move(line));
+      return Reply::success(std::move(lines));
+    }
     if (verb == "libraries" && words.size() == 1) {
       std::vector<std::string> lines;
       for (const auto& record : libraries_) lines.push_back(record.describe());

@@ -19,9 +19,11 @@ struct HostOptions {
   int readyFd = -1;      // gets "ready" or "error MESSAGE" once the host takes commands
   std::optional<double> virtualTime;  // start of a virtual clock; real time without it
   std::string timeZone;               // the process's default time zone; the machine's when empty
+  long boots = 1;                     // this start of the host in the supervisor's run, from 1
 };
 
-// `zentak-host --root DIR --host NAME [--ready-fd N] [--virtual-time SECONDS] [--time-zone NAME]`
+// `zentak-host --root DIR --host NAME [--ready-fd N] [--virtual-time SECONDS] [--time-zone NAME]
+//  [--boots N]`
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error);
 
 class HostProcess {
@@ -39,10 +41,12 @@ class HostProcess {
   void serve();
   const std::string& socketPath() const { return socketPath_; }
 
-  // One request of the control channel, on the main thread.
+  // One request of the control channel, on the main thread. A dump begins with the line
+  // "host NAME boots=N".
   Reply execute(const std::vector<std::string>& words);
 
  private:
+  void useDeviceServices();
   bool openControlSocket(std::string* error);
   bool settle();
   void serveOnMainThread();

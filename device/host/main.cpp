@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   auto options = zk::device::parseHostOptions(args, &error);
   if (!options) {
     std::cerr << "zentak-host: " << error << "\n"
-              << "usage: zentak-host --root DIR --host NAME [--ready-fd N] [--virtual-time SECONDS] [--time-zone NAME]\n";
+              << "usage: zentak-host --root DIR --host NAME [--ready-fd N] [--virtual-time SECONDS] [--time-zone NAME] [--boots N]\n";
     return 2;
   }
   const int status = zk::device::HostProcess(*options).run();

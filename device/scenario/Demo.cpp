@@ -1,5 +1,7 @@
 #include "scenario/Demo.h"
 
+#include <algorithm>
+
 namespace zk::device {
 
 namespace {
@@ -111,13 +113,20 @@ dump mobiletimer
 stop mobiletimer
 )scn";
 
+struct DemoPart {
+  const char* host;
+  const char* script;
+};
+constexpr DemoPart kParts[] = {{"springboard", kHomeScreenPart}, {"mobiletimer", kClockPart}};
+
 }  // namespace
 
-std::string demoScript(bool homeScreen, bool clockApp) {
+std::string demoScript(const std::vector<std::string>& hosts) {
   std::string script;
-  if (homeScreen) script += kHomeScreenPart;
-  if (clockApp) script += kClockPart;
-  return script + "echo \"== The end\"\n";
+  for (const DemoPart& part : kParts) {
+    if (std::find(hosts.begin(), hosts.end(), part.host) != hosts.end()) script += part.script;
+  }
+  return script.empty() ? script : script + "echo \"== The end\"\n";
 }
 
 }  // namespace zk::device

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zk::device {
-// The parts for the hosts that are built: the home screen's, the Clock app's, or both.
-std::string demoScript(bool homeScreen, bool clockApp);
+// The demo's parts for those of `hosts` that have one (the home screen's, the Clock app's), in the
+// demo's order; empty when none has.
+std::string demoScript(const std::vector<std::string>& hosts);
 }

@@ -2,8 +2,11 @@
 
 #include "common/Words.h"
 #include "supervisor/DeviceFilesCommands.h"
+#include "supervisor/DeviceServicesCommands.h"
 
 #include <filesystem>
+#include <optional>
+#include <sys/types.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -25,6 +28,24 @@ std::vector<std::string> splitList(const std::string& text) {
 }
 
 Reply usage(const std::string& form) { return Reply::failure("usage: " + form); }
+
+std::optional<bool> parseYesNo(const std::string& text) {
+  if (text == "yes") return true;
+  if (text == "no") return false;
+  return std::nullopt;
+}
+
+// "mode=0664": permission bits in octal.
+std::optional<mode_t> parseMode(const std::string& option) {
+  if (option.rfind("mode=", 0) != 0 || option.size() == 5 || option.size() > 9) return std::nullopt;
+  mode_t mode = 0;
+  for (std::size_t i = 5; i < option.size(); ++i) {
+    if (option[i] < '0' || option[i] > '7') return std::nullopt;
+    mode = mode * 8 + static_cast<mode_t>(option[i] - '0');
+  }
+  if (mode > 07777) return std::nullopt;
+  return mode;
+}
 
 }  // namespace
 
@@ -157,6 +178,48 @@ Reply ScenarioRunner::library(const std::vector<std::string>& words) {
   return installLibrary(words[2], library, filter);
 }
 
+Reply ScenarioRunner::file(const std::vector<std::string>& words) {
+  const std::string sub = words.size() > 1 ? words[1] : "";
+  if (sub == "put" && (words.size() == 4 || words.size() == 5)) {
+    mode_t mode = 0644;
+    if (words.size() == 5) {
+      auto parsed = parseMode(words[4]);
+      if (!parsed) return Reply::failure("file put: mode= takes octal permissions, not " + quoteWord(words[4]));
+      mode = *parsed;
+    }
+    return putFile(words[2], pathOf(words[3]), mode);
+  }
+  if (sub == "remove" && words.size() == 3) return removeFile(words[2]);
+  return usage("file put DEVICEPATH FILE [mode=OCTAL] | file remove DEVICEPATH");
+}
+
+Reply ScenarioRunner::web(const std::vector<std::string>& words) {
+  const std::string sub = words.size() > 1 ? words[1] : "";
+  if (sub == "serve" && words.size() == 4) return webServe(words[2], pathOf(words[3]));
+  if (sub == "remove" && words.size() == 3) return webRemove(words[2]);
+  return usage("web serve URL FILE | web remove URL");
+}
+
+// scheme, mail, share and device: the services a host reads when it boots.
+Reply ScenarioRunner::service(const std::vector<std::string>& words) {
+  const std::string& verb = words[0];
+  const std::string sub = words.size() > 1 ? words[1] : "";
+  if (verb == "scheme") {
+    if (words.size() == 3 && sub == "install") return schemeInstall(words[2]);
+    if (words.size() == 3 && sub == "remove") return schemeRemove(words[2]);
+    return usage("scheme install NAME | scheme remove NAME");
+  }
+  if (verb == "mail" || verb == "share") {
+    const std::string form = verb == "mail" ? "mail accounts yes|no" : "share twitter yes|no";
+    const auto present = words.size() == 3 ? parseYesNo(words[2]) : std::nullopt;
+    if (!present || sub != (verb == "mail" ? "accounts" : "twitter")) return usage(form);
+    return verb == "mail" ? mailAccounts(*present) : shareTwitter(*present);
+  }
+  if (words.size() == 3 && sub == "idiom") return deviceIdiom(words[2]);
+  if (words.size() >= 3 && sub == "info") return deviceInfo(std::vector<std::string>(words.begin() + 2, words.end()));
+  return usage("device idiom phone|pad | device info [model=M] [version=V] [build=B] [cf=N]");
+}
+
 Reply ScenarioRunner::execute(const std::vector<std::string>& words) {
   const std::string& verb = words[0];
   const std::size_t n = words.size();
@@ -179,6 +242,9 @@ Reply ScenarioRunner::execute(const std::vector<std::string>& words) {
   if (verb == "expect") return expect(words, true);
   if (verb == "expect-not") return expect(words, false);
   if (verb == "library") return library(words);
+  if (verb == "file") return file(words);
+  if (verb == "web") return web(words);
+  if (verb == "scheme" || verb == "mail" || verb == "share" || verb == "device") return service(words);
   if (verb == "echo") {
     std::vector<std::string> rest(words.begin() + 1, words.end());
     std::string text;

@@ -14,7 +14,8 @@ namespace zk::device {
 
 class ScenarioRunner {
  public:
-  // Relative file names in commands (prefs copy, library install) are taken from `baseDirectory`.
+  // Relative file names in commands (prefs copy, library install, file put, web serve) are taken
+  // from `baseDirectory`.
   ScenarioRunner(Supervisor& supervisor, std::ostream& out);
 
   void setBaseDirectory(std::string dir) { baseDirectory_ = std::move(dir); }
@@ -36,6 +37,9 @@ class ScenarioRunner {
   Reply prefs(const std::vector<std::string>& words);
   Reply time(const std::vector<std::string>& words);
   Reply library(const std::vector<std::string>& words);
+  Reply file(const std::vector<std::string>& words);
+  Reply web(const std::vector<std::string>& words);
+  Reply service(const std::vector<std::string>& words);
   std::string pathOf(const std::string& file) const;
 
   Supervisor& supervisor_;

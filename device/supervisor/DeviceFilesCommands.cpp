@@ -9,6 +9,8 @@
 #include "uikit/UIColor.h"
 
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace zk::device {
 
@@ -39,6 +41,14 @@ bool isLibraryName(const std::string& name) {
       return false;
   }
   return true;
+}
+
+// Copies a machine file into the root at a checked device path; the error says what went wrong.
+bool copyIntoRoot(const std::string& devicePath, const std::string& hostFile, mode_t mode, std::string* error) {
+  auto target = hostPathInDeviceRoot(devicePath, error);
+  if (!target) return false;
+  return makeDirectories(std::filesystem::path(*target).parent_path().string(), 0755, error) &&
+         copyFileAtomically(hostFile, *target, mode, error);
 }
 
 NSArrayRef stringArray(const std::vector<std::string>& items) {
@@ -100,12 +110,26 @@ Reply prefsRemoveFile() {
 }
 
 Reply prefsCopy(const std::string& hostFile) {
-  auto target = DeviceRoot::resolve(kPreferencePath);
-  auto dir = DeviceRoot::resolve(kPreferenceDirectory);
-  if (!target || !dir) return Reply::failure("the device root is not set");
   std::string error;
-  if (!makeDirectories(*dir, 0755, &error) || !copyFileAtomically(hostFile, *target, 0644, &error))
-    return Reply::failure("prefs copy: " + error);
+  if (!copyIntoRoot(kPreferencePath, hostFile, 0644, &error)) return Reply::failure("prefs copy: " + error);
+  return Reply::success();
+}
+
+Reply putFile(const std::string& devicePath, const std::string& hostFile, mode_t mode) {
+  std::string error;
+  if (!copyIntoRoot(devicePath, hostFile, mode, &error)) return Reply::failure("file put: " + error);
+  return Reply::success();
+}
+
+Reply removeFile(const std::string& devicePath) {
+  std::string error;
+  auto target = hostPathInDeviceRoot(devicePath, &error);
+  if (!target) return Reply::failure("file remove: " + error);
+  struct stat st;
+  if (::lstat(target->c_str(), &st) != 0) return Reply::failure("file remove: no file at " + devicePath);
+  std::error_code ec;
+  std::filesystem::remove_all(*target, ec);  // a symbolic link goes, not what it names
+  if (ec) return Reply::failure("file remove: " + devicePath + ": " + ec.message());
   return Reply::success();
 }
 

@@ -1,11 +1,12 @@
-// The supervisor's commands on the files of the device root: the preference file of Zentak and
-// the injected libraries with their filters.
+// The supervisor's commands on the files of the device root: the preference file of Zentak, the
+// injected libraries with their filters, and any file, for bad input and missing resources.
 #pragma once
 
 #include "common/Control.h"
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace zk::device {
@@ -20,6 +21,11 @@ Reply prefsColor(const std::string& key, double red, double green, double blue, 
 Reply prefsDelete(const std::string& key);
 Reply prefsRemoveFile();
 Reply prefsCopy(const std::string& hostFile);  // installs any file as the preference file
+
+// A copy of a file of this machine as a file of the device (its directories made as needed), and
+// the removal of a device file or directory. A path that leaves the device root is refused.
+Reply putFile(const std::string& devicePath, const std::string& hostFile, mode_t mode = 0644);
+Reply removeFile(const std::string& devicePath);
 
 // The filter a `library install` writes; nothing set means no filter file.
 struct FilterSpec {

@@ -1,7 +1,9 @@
 #include "supervisor/DeviceLayout.h"
 
+#include "common/Control.h"
 #include "common/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +25,22 @@ bool isEmptyDirectory(const fs::path& dir) {
 std::string defaultDeviceRoot() { return fs::path(executableDirectory()).parent_path().string() + "/device-root"; }
 
 std::string buildLayoutDirectory() { return fs::path(executableDirectory()).parent_path().string() + "/device-layout"; }
+
+std::vector<std::string> builtHostApps(const std::string& libraryDirectory) {
+  constexpr std::string_view prefix = "libzk_host_", suffix = ".so";
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(libraryDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    std::string name = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    if (isValidHostName(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 bool prepareDeviceRoot(std::string* root, const LayoutOptions& options, std::string* error) {
   std::error_code ec;

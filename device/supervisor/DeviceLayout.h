@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zk::device {
 
@@ -16,6 +17,9 @@ struct LayoutOptions {
 std::string defaultDeviceRoot();
 // <build>/device-layout, the files of the install layout as the build made them.
 std::string buildLayoutDirectory();
+
+// The host apps built into `libraryDirectory` (libzk_host_NAME.so), by name.
+std::vector<std::string> builtHostApps(const std::string& libraryDirectory);
 
 // Makes the root ready; *root is made absolute. False with *error on failure.
 bool prepareDeviceRoot(std::string* root, const LayoutOptions& options, std::string* error);

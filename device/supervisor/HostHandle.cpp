@@ -69,6 +69,8 @@ std::unique_ptr<HostHandle> HostHandle::boot(const BootSpec& spec, std::string* 
     args.push_back("--time-zone");
     args.push_back(spec.timeZone);
   }
+  args.push_back("--boots");
+  args.push_back(std::to_string(spec.boots));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -130,6 +132,7 @@ std::unique_ptr<HostHandle> HostHandle::boot(const BootSpec& spec, std::string* 
     if (eq == std::string::npos) continue;
     const std::string key = l.substr(0, eq), value = l.substr(eq + 1);
     if (key == "bundle") handle->bundle_ = value;
+    else if (key == "executable") handle->executable_ = value;
     else if (key == "home-screen") handle->homeScreen_ = value == "yes";
     else if (key == "commands") {
       std::size_t start = 0;

@@ -18,6 +18,7 @@ struct BootSpec {
   std::string name;            // "springboard"
   std::optional<double> virtualTime;
   std::string timeZone;
+  long boots = 1;  // the host's starts in this run of the supervisor, this one included
 };
 
 class HostHandle {
@@ -28,6 +29,7 @@ class HostHandle {
 
   const std::string& name() const { return name_; }
   const std::string& bundleIdentifier() const { return bundle_; }
+  const std::string& executableName() const { return executable_; }
   bool isHomeScreen() const { return homeScreen_; }
   const std::vector<std::string>& commandWords() const { return commands_; }
   bool takes(const std::string& word) const;
@@ -44,6 +46,7 @@ class HostHandle {
 
   std::string name_;
   std::string bundle_;
+  std::string executable_;
   bool homeScreen_ = false;
   std::vector<std::string> commands_;
   pid_t pid_ = -1;

@@ -1,10 +1,15 @@
 #include "supervisor/Supervisor.h"
 
+#include "common/DeviceServices.h"
+#include "common/DeviceWeb.h"
+#include "common/RunningHosts.h"
+#include "common/SupervisorRequests.h"
 #include "common/Words.h"
 #include "foundation/Calendar.h"
 #include "foundation/DarwinNotify.h"
 #include "foundation/DeviceFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +20,7 @@ namespace zk::device {
 
 namespace {
 constexpr int kMaxSettleRounds = 1000;  // hosts that keep waking each other are a fault
+constexpr int kMaxRequestRounds = 100;  // hosts that keep asking for restarts are one too
 constexpr double kLockstep = 1.0;
 
 std::string formatSeconds(double seconds) {
@@ -52,9 +58,26 @@ Supervisor::Supervisor(std::string root, std::string hostExecutable, bool virtua
   if (DeviceRoot::get() != root_) DeviceRoot::set(root_);
   // A virtual device starts at the same moment and in the same zone on every machine.
   if (virtual_ && NSTimeZone::setDefaultTimeZone(kVirtualStartZone)) timeZone_ = kVirtualStartZone;
+  clearSupervisorRequests();
+  clearWeb();
+  NSFileManager::defaultManager()->removeItemAtPath(kDeviceServicesPath);
+  publishRunningHosts();
 }
 
 Supervisor::~Supervisor() { stopAll(); }
+
+long Supervisor::boots(const std::string& name) const {
+  const auto it = boots_.find(name);
+  return it == boots_.end() ? 0 : it->second;
+}
+
+Reply Supervisor::publishRunningHosts() {
+  std::vector<RunningHost> running;
+  for (const auto& h : hosts_) running.push_back({h->name(), h->executableName(), h->isHomeScreen()});
+  std::string error;
+  if (!writeRunningHosts(running, &error)) return Reply::failure(error);
+  return Reply::success();
+}
 
 double Supervisor::now() const { return now_; }
 
@@ -78,6 +101,41 @@ Reply Supervisor::settled(Reply reply) {
 }
 
 Reply Supervisor::settle() {
+  for (int round = 0;; ++round) {
+    Reply s = settleHosts();
+    if (!s.ok || performing_) return s;
+    auto requests = takeSupervisorRequests();
+    if (requests.empty()) return Reply::success();
+    if (round == kMaxRequestRounds) return Reply::failure("the hosts keep asking for restarts");
+    Reply r = perform(requests);
+    if (!r.ok) return r;
+  }
+}
+
+// What hosts queued, each once, in the order asked; a request for a host that has gone since is
+// moot. The restarts settle the hosts without taking requests: the loop in settle() takes those.
+Reply Supervisor::perform(const std::vector<std::vector<std::string>>& requests) {
+  std::vector<std::vector<std::string>> unique;
+  for (const auto& r : requests)
+    if (std::find(unique.begin(), unique.end(), r) == unique.end()) unique.push_back(r);
+  performing_ = true;
+  Reply result = Reply::success();
+  for (const auto& request : unique) {
+    if (request == std::vector<std::string>{"respring"}) {
+      const bool homeScreenRuns = std::any_of(hosts_.begin(), hosts_.end(), [](const auto& h) { return h->isHomeScreen(); });
+      if (homeScreenRuns) result = respring();
+    } else if (request.size() == 2 && request[0] == "stop") {
+      if (find(request[1])) result = stop(request[1]);
+    } else {
+      result = Reply::failure("a host asked the supervisor for " + quoteString(joinWords(request)));
+    }
+    if (!result.ok) break;
+  }
+  performing_ = false;
+  return result;
+}
+
+Reply Supervisor::settleHosts() {
   const int rounds = virtual_ ? kMaxSettleRounds : 1;
   for (int round = 0; round < rounds; ++round) {
     bool ran = false;
@@ -95,13 +153,14 @@ Reply Supervisor::settle() {
 Reply Supervisor::boot(const std::string& name) {
   if (!isValidHostName(name)) return Reply::failure("not a host name: " + quoteWord(name));
   if (find(name)) return Reply::failure(name + " is already running");
-  BootSpec spec{hostExecutable_, root_, name, std::nullopt, timeZone_};
+  BootSpec spec{hostExecutable_, root_, name, std::nullopt, timeZone_, boots(name) + 1};
   if (virtual_) spec.virtualTime = now_;
   std::string error;
   auto handle = HostHandle::boot(spec, &error);
   if (!handle) return Reply::failure("cannot boot " + name + ": " + error);
   hosts_.push_back(std::move(handle));
-  return settled(Reply::success());
+  boots_[name] = spec.boots;
+  return settled(publishRunningHosts());
 }
 
 Reply Supervisor::stop(const std::string& hostName) {
@@ -111,8 +170,9 @@ Reply Supervisor::stop(const std::string& hostName) {
     std::string error;
     const bool ok = (*it)->quit(&error);
     hosts_.erase(it);
+    Reply published = publishRunningHosts();
     if (!ok) return Reply::failure("stopping " + name + ": " + error);
-    return settled(Reply::success());
+    return settled(published);
   }
   return Reply::failure(name + " is not running");
 }
@@ -127,7 +187,7 @@ Reply Supervisor::restart(const std::string& hostName) {
 Reply Supervisor::respring() {
   for (const auto& h : hosts_)
     if (h->isHomeScreen()) return restart(h->name());
-  return Reply::failure("no home screen is running (boot springboard first)");
+  return Reply::failure("no home screen is running (boot it first)");
 }
 
 void Supervisor::stopAll() {
@@ -136,6 +196,7 @@ void Supervisor::stopAll() {
     hosts_.back()->quit(&ignored);
     hosts_.pop_back();
   }
+  publishRunningHosts();
 }
 
 Reply Supervisor::advance(double seconds) {

@@ -1,10 +1,13 @@
 // The device supervisor: boots and stops host processes, keeps their clocks and time zone in step,
-// routes host commands, and lets every host settle after each command.
+// routes host commands, and lets every host settle after each command. It keeps the list of
+// running hosts in the device root for the hosts' command runners, and performs what the hosts
+// queue for it (a respring asked by `killall backboardd`) when they have settled.
 #pragma once
 
 #include "common/Control.h"
 #include "supervisor/HostHandle.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,8 @@ inline constexpr const char* kVirtualStartZone = "UTC";
 class Supervisor {
  public:
   // `root` is the device root (absolute, made already); `hostExecutable` the zentak-host binary.
+  // A run starts afresh: no host running, nothing queued by hosts, the device's services and web
+  // at their defaults.
   Supervisor(std::string root, std::string hostExecutable, bool virtualTime);
   ~Supervisor();  // every host still running is stopped
 
@@ -48,14 +53,19 @@ class Supervisor {
   Reply libraries(const std::string& host);
 
   Reply notify(const std::string& name);  // device-wide, from the supervisor
-  // Deliveries and queued work in every host, round after round until nothing runs.
+  // Deliveries and queued work in every host, round after round until nothing runs; then what the
+  // hosts asked for, and the hosts settle again.
   Reply settle();
 
   std::vector<std::string> runningHosts() const;
+  long boots(const std::string& name) const;  // the host's starts in this run
 
  private:
   HostHandle* find(const std::string& name) const;
   Reply settled(Reply reply);  // settles after a command that succeeded
+  Reply settleHosts();
+  Reply perform(const std::vector<std::vector<std::string>>& requests);
+  Reply publishRunningHosts();
 
   std::string root_;
   std::string hostExecutable_;
@@ -63,6 +73,8 @@ class Supervisor {
   double now_ = kVirtualStartTime;
   std::string timeZone_;
   std::vector<std::unique_ptr<HostHandle>> hosts_;  // in boot order
+  std::map<std::string, long> boots_;
+  bool performing_ = false;  // while requests are performed, settling leaves new ones queued
 };
 
 // Seconds since 2001-01-01 UTC for a local time in the process's default time zone; nullopt when

@@ -8,7 +8,7 @@
 #include "foundation/PropertyList.h"
 #include "uikit/UIColor.h"
 
-#include <gtest/gtest.h>
+#include "DeviceRootTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,17 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DeviceFiles : public ::testing::Test {
+class DeviceFiles : public DeviceRootTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zk-devfiles-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    DeviceRoot::set(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
   NSDictionaryRef prefs() const { return PlistReadDictionaryFromFile(kPreferencePath); }
-  std::string root_;
 };
 
 TEST_F(DeviceFiles, PrefsKeepTheKindOfEachValue) {
@@ -109,6 +101,63 @@ TEST_F(DeviceFiles, LibrariesAreInstalledWithTheFilterTheyAskFor) {
   EXPECT_FALSE(installLibrary(".hidden", lib, FilterSpec{}).ok);
   ASSERT_TRUE(removeLibrary("Test").ok);
   EXPECT_FALSE(fs::exists(dir + "/Test.dylib"));
+}
+
+TEST_F(DeviceFiles, AnyFileCanBePutIntoTheRootAndRemoved) {
+  const std::string source = root_ + "/source";
+  std::ofstream(source) << "bytes";
+  ASSERT_TRUE(putFile("/var/lib/dpkg/status", source).ok);
+  EXPECT_EQ(NSFileManager::defaultManager()->contentsAtPath("/var/lib/dpkg/status"),
+            (std::vector<std::uint8_t>{'b', 'y', 't', 'e', 's'}));
+  ASSERT_TRUE(putFile("/Library/Shared.plist", source, 0666).ok);
+  EXPECT_EQ(fs::status(root_ + "/Library/Shared.plist").permissions() & fs::perms::all, static_cast<fs::perms>(0666));
+
+  ASSERT_TRUE(removeFile("/var/lib/dpkg/status").ok);
+  EXPECT_FALSE(fs::exists(root_ + "/var/lib/dpkg/status"));
+  ASSERT_TRUE(removeFile("/var/lib").ok);  // a directory goes with what it holds
+  EXPECT_FALSE(fs::exists(root_ + "/var/lib"));
+  Reply missing = removeFile("/var/lib/dpkg/status");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("no file at /var/lib/dpkg/status"), std::string::npos);
+  EXPECT_FALSE(putFile("/var/x", root_ + "/missing").ok);
+}
+
+TEST_F(DeviceFiles, PathsThatLeaveTheRootAreRefused) {
+  const fs::path outside = root_ + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "precious") << "x";
+  fs::create_directories(root_ + "/var");
+  fs::create_symlink(outside, root_ + "/var/out");
+  fs::create_symlink(outside / "precious", root_ + "/var/precious-link");
+  fs::create_symlink("../var", root_ + "/var/inside");  // a link that stays in the root is fine
+  const std::string source = root_ + "/source";
+  std::ofstream(source) << "bytes";
+
+  struct Case {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"var/x", "begins with /"},
+      {"/../x", "leaves the device root"},
+      {"/var/../../x", "leaves the device root"},
+      {"/var/out/new", "through a symbolic link"},
+      {"/var/out/precious", "through a symbolic link"},
+      {"/var/precious-link", "through a symbolic link"},
+      {"/", "the device root itself"},
+      {"/var/..", "the device root itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const Reply& r : {putFile(c.path, source), removeFile(c.path)}) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(outside / "precious"));
+  EXPECT_TRUE(putFile("/var/inside/through-link", source).ok);
+  EXPECT_TRUE(fs::exists(root_ + "/var/through-link"));
+  fs::remove_all(outside);
 }
 
 TEST_F(DeviceFiles, FreshClearsOnlyARootZentakDeviceMade) {

@@ -46,7 +46,7 @@ TEST(HostConcurrency, RequestsReachTheMainThreadWhileItsRunLoopRuns) {
     for (int i = 0; i < 200000; ++i) {
       Reply r = ask({"dump"});
       if (!r.ok || r.lines.empty()) break;
-      lastDump = r.lines[0];
+      lastDump = r.lines.back();
       if (lastDump.find("handed=3") != std::string::npos) break;
     }
     EXPECT_TRUE(ask({"settle"}).ok);

@@ -1,11 +1,20 @@
 #include "host/HostProcess.h"
 
 #include "FakeHost.h"
+#include "common/DeviceServices.h"
+#include "common/DeviceShell.h"
+#include "common/DeviceWeb.h"
+#include "foundation/DeviceFiles.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Shell.h"
+#include "foundation/URL.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIDevice.h"
 
-#include <gtest/gtest.h>
+#include "DeviceRootTest.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace zk::device;
 namespace fs = std::filesystem;
@@ -14,14 +23,8 @@ ZK_REGISTER_HOST_APP("fakehost", FakeHostApp)
 
 namespace {
 
-class HostProcessTest : public ::testing::Test {
+class HostProcessTest : public DeviceRootTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zk-host-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root_); }
   HostOptions options(const std::string& name = "fakehost") {
     HostOptions o;
     o.root = root_;
@@ -30,11 +33,11 @@ class HostProcessTest : public ::testing::Test {
     o.timeZone = "UTC";
     return o;
   }
+  // The app's own line, after the host process's first.
   static std::string dumpOf(HostProcess& host) {
     Reply r = host.execute({"dump"});
-    return r.ok && !r.lines.empty() ? r.lines[0] : "(" + r.error + ")";
+    return r.ok && r.lines.size() == 2 ? r.lines[1] : "(" + r.error + ")";
   }
-  std::string root_;
 };
 
 TEST_F(HostProcessTest, AnswersItsControlWordsAndHandsTheRestToTheApp) {
@@ -47,6 +50,7 @@ TEST_F(HostProcessTest, AnswersItsControlWordsAndHandsTheRestToTheApp) {
   ASSERT_TRUE(info.ok);
   EXPECT_EQ(info.lines, (std::vector<std::string>{"name=fakehost", "bundle=com.example.fake", "executable=Fake",
                                                    "home-screen=no", "commands=fake"}));
+  EXPECT_EQ(host.execute({"dump"}).lines.at(0), "host fakehost boots=1");
   EXPECT_EQ(dumpOf(host), "fake started=yes ticks=0 handed=0 time-changes=0 zone=\"UTC\"");
 
   EXPECT_TRUE(host.execute({"fake", "timer"}).ok);
@@ -94,10 +98,49 @@ TEST_F(HostProcessTest, ASecondHostOfTheSameNameOnTheSameRootIsRefused) {
   EXPECT_EQ(error, "fakehost is already running on this device root");
 }
 
+// What the device root holds when the host boots is what the process's platform answers.
+TEST_F(HostProcessTest, BootsWithTheDeviceServicesOfTheRoot) {
+  DeviceServices services;
+  services.idiom = DeviceIdiom::Pad;
+  services.model = "iPad4,1";
+  services.version = "7.1.2";
+  services.installScheme("cydia");
+  services.removeScheme("sms");
+  std::string error;
+  ASSERT_TRUE(saveDeviceServices(services, &error)) << error;
+  const std::string served = root_ + "/issues.plist";
+  std::ofstream(served) << "served bytes";
+  ASSERT_TRUE(serveWebFile("https://example.com/issues.plist", served, &error)) << error;
+
+  HostOptions o = options();
+  o.boots = 3;
+  HostProcess host(o);
+  ASSERT_TRUE(host.start(&error)) << error;
+  EXPECT_EQ(host.execute({"dump"}).lines.at(0), "host fakehost boots=3");
+
+  auto device = UIDevice::currentDevice();
+  EXPECT_EQ(device->userInterfaceIdiom(), UIUserInterfaceIdiomPad);
+  EXPECT_EQ(device->model(), "iPad");
+  EXPECT_EQ(device->systemVersion(), "7.1.2");
+  auto application = UIApplication::sharedApplication();
+  EXPECT_TRUE(application->canOpenScheme("cydia"));
+  EXPECT_FALSE(application->canOpenScheme("sms"));
+  EXPECT_TRUE(application->canOpenScheme("http"));
+
+  // The web answers what is served and nothing else; no command reaches the machine's shell.
+  auto data = dataWithContentsOfURL(*NSURL::URLWithString("https://example.com/issues.plist"));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(data->bytes().begin(), data->bytes().end()), "served bytes");
+  EXPECT_FALSE(dataWithContentsOfURL(*NSURL::URLWithString("https://example.com/other")));
+  ASSERT_TRUE(DeviceShell::installed());
+  EXPECT_EQ(&shell(), DeviceShell::installed().get());
+  EXPECT_EQ(shell().system("true"), kCommandNotFound);
+}
+
 TEST(HostOptions, ParseAndRefuse) {
   std::string error;
   auto o = parseHostOptions({"--root", "/r", "--host", "springboard", "--ready-fd", "3", "--virtual-time", "12.5",
-                             "--time-zone", "UTC"},
+                             "--time-zone", "UTC", "--boots", "4"},
                             &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->root, "/r");
@@ -105,6 +148,9 @@ TEST(HostOptions, ParseAndRefuse) {
   EXPECT_EQ(o->readyFd, 3);
   EXPECT_EQ(o->virtualTime, 12.5);
   EXPECT_EQ(o->timeZone, "UTC");
+  EXPECT_EQ(o->boots, 4);
+  EXPECT_EQ(parseHostOptions({"--root", "/r", "--host", "x"}, &error)->boots, 1);
+  EXPECT_FALSE(parseHostOptions({"--root", "/r", "--host", "x", "--boots", "0"}, &error));
   EXPECT_FALSE(parseHostOptions({"--root", "relative", "--host", "x"}, &error));
   EXPECT_FALSE(parseHostOptions({"--root", "/r", "--host", "../x"}, &error));
   EXPECT_FALSE(parseHostOptions({"--root", "/r", "--host", "x", "--virtual-time", "soon"}, &error));

@@ -1,5 +1,7 @@
 #include "loader/InjectionLoader.h"
 
+#include "DeviceRootTest.h"
+
 #include "foundation/Bundle.h"
 #include "foundation/DeviceFiles.h"
 #include "foundation/PropertyList.h"
@@ -111,21 +113,17 @@ TEST(SubstrateFilter, ClassesRuleAsksTheRuntimeByDefault) {
 }
 
 // A device root with a DynamicLibraries directory that the test fills.
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public DeviceRootTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zk-loader-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    DeviceRootTest::SetUp();
     dir_ = root_ + "/Library/MobileSubstrate/DynamicLibraries";
     fs::create_directories(dir_);
     fs::permissions(dir_, fs::perms(0755));
-    DeviceRoot::set(root_);
     NSBundle::setMainBundle(NSBundle::make("com.apple.springboard"));
     setMainThreadToCurrent();
     g_log.clear();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void library(const std::string& name) {
     fs::copy_file(ZK_TESTLIB_PATH, dir_ + "/" + name + ".dylib");
@@ -149,7 +147,7 @@ class LoaderTest : public ::testing::Test {
     return false;
   }
 
-  std::string root_, dir_;
+  std::string dir_;
 };
 
 TEST_F(LoaderTest, LoadsWhatTheFilterNamesInNameOrderAndSkipsTheRest) {

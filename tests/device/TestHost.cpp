@@ -1,15 +1,23 @@
 // A tiny host app for the device's own tests, built once per name (testboard, testclock,
 // testother) with its identity given by the build. It keeps a log that injected test libraries
-// write to through the runtime, a repeating timer, and shows the preference file in its dump.
+// write to through the runtime, a repeating timer, and shows the preference file in its dump. It
+// uses the device's services as a bundle would: runs commands, reads URLs, asks which schemes
+// open, and shows what the device told it at boot.
+#include "common/DeviceServices.h"
+#include "common/DeviceShell.h"
 #include "foundation/Calendar.h"
 #include "foundation/DarwinNotify.h"
 #include "foundation/KeyedArchive.h"
 #include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Shell.h"
+#include "foundation/URL.h"
 #include "host/DumpFormat.h"
 #include "host/HostApp.h"
 #include "runtime/ClassBuilder.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIColor.h"
+#include "uikit/UIDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +126,36 @@ class TestHostApp : public HostApp {
       timer_.reset();
       return CommandResult::success();
     }
+    // What the device answers, kept for the next dump.
+    if (words.size() == 2 && words[0] == "shell") {
+      shell().system(words[1]);
+      return CommandResult::success();
+    }
+    if (words.size() == 2 && words[0] == "shell-output") {
+      auto output = shell().readOutput(words[1]);
+      if (!output) results_.push_back("output none");
+      std::size_t start = 0;
+      while (output && start < output->size()) {
+        const auto newline = output->find('\n', start);
+        results_.push_back("output " + output->substr(start, newline - start));
+        start = newline == std::string::npos ? output->size() : newline + 1;
+      }
+      return CommandResult::success();
+    }
+    if (words.size() == 2 && words[0] == "url") {
+      auto url = NSURL::URLWithString(words[1]);
+      auto data = url ? dataWithContentsOfURL(*url) : nullptr;
+      DumpLine line("url");
+      line.word(words[1]);
+      if (data) line.field("bytes", std::to_string(data->length())).string("text", std::string(data->bytes().begin(), data->bytes().end()));
+      else line.word("failed");
+      results_.push_back(line);
+      return CommandResult::success();
+    }
+    if (words.size() == 2 && words[0] == "can-open") {
+      results_.push_back(DumpLine("can-open").word(words[1]).word(dumpYesNo(UIApplication::sharedApplication()->canOpenScheme(words[1]))));
+      return CommandResult::success();
+    }
     if (words.size() == 1 && words[0] == "ping") return CommandResult::success({std::string(ZK_TESTHOST_NAME) + " pong"});
     if (words.size() == 1 && words[0] == "fail") return CommandResult::failure("asked to fail");
     if (words.size() == 1 && words[0] == "crash") std::abort();
@@ -126,10 +164,25 @@ class TestHostApp : public HostApp {
 
   std::vector<std::string> dump() override {
     std::vector<std::string> lines;
-    lines.push_back(DumpLine("host")
-                        .field("name", ZK_TESTHOST_NAME)
+    lines.push_back(DumpLine("clock")
                         .string("zone", NSTimeZone::defaultTimeZoneName())
                         .string("now", localTime(Clock::current().now())));
+    auto device = UIDevice::currentDevice();
+    lines.push_back(DumpLine("device")
+                        .field("idiom", device->userInterfaceIdiom() == UIUserInterfaceIdiomPad ? "pad" : "phone")
+                        .string("model", device->model())
+                        .string("version", device->systemVersion()));
+    const DeviceServices services = loadDeviceServices();
+    lines.push_back(DumpLine("services")
+                        .yesNo("mail", services.canSendMail)
+                        .yesNo("twitter", services.hasTwitter)
+                        .string("product", services.model)
+                        .string("build", services.build)
+                        .field("cf", dumpFixed(services.cfVersion)));
+    if (auto runner = DeviceShell::installed())
+      for (auto& line : runner->takeDumpLines()) lines.push_back(std::move(line));
+    for (auto& line : results_) lines.push_back(std::move(line));
+    results_.clear();
     lines.push_back(DumpLine("timer").field("ticks", std::to_string(ticks_)));
     {
       std::lock_guard guard(g_logLock);
@@ -148,6 +201,7 @@ class TestHostApp : public HostApp {
  private:
   NSTimerRef timer_;
   int ticks_ = 0;
+  std::vector<std::string> results_;  // what the device answered since the last dump
 };
 
 }  // namespace

@@ -5,7 +5,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${ROOT} RES
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status})")
 endif()
-foreach(file Library/MobileSubstrate/DynamicLibraries/Zentak.dylib Library/MobileSubstrate/DynamicLibraries/Zentak.plist)
+foreach(file Library/MobileSubstrate/DynamicLibraries/Zentak.dylib Library/MobileSubstrate/DynamicLibraries/Zentak.plist
+             var/lib/dpkg/status)
   if(NOT EXISTS ${ROOT}/${file})
     message(FATAL_ERROR "the install lacks ${file}")
   endif()
