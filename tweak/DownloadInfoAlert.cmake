@@ -1,8 +1,7 @@
-# The alert themes and the download information alert with its double-tap hook: static and
+# The download information alert with its double-tap hook (its themes are in common/): static and
 # position-independent, so the shared tweak library links it whole and the tests link the same
 # objects. Nothing here refers to the hook table; the table refers to the hook.
 add_library(ZentakAlert STATIC
-  AlertTheme.cpp
   DownloadInfoAlert.cpp
 )
 set_target_properties(ZentakAlert PROPERTIES POSITION_INDEPENDENT_CODE ON)

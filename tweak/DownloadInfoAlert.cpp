@@ -1,9 +1,9 @@
 #include "DownloadInfoAlert.h"
 
-#include "AlertTheme.h"
 #include "DownloadFigures.h"
 #include "Hooks.h"
 #include "TweakSettings.h"
+#include "common/AlertTheme.h"
 #include "foundation/URL.h"
 #include "foundation/Values.h"
 #include "uikit/UIApplication.h"

@@ -2,8 +2,8 @@
 
 #include "HookTable.h"
 #include "TweakSettings.h"
+#include "common/Prefs.h"
 #include "foundation/DarwinNotify.h"
-#include "shared/Prefs.h"
 
 // The shared library has the dynamic loader run the initialiser when it is loaded; test programs
 // compile the same function without that, and call it once their fake host classes exist.

@@ -13,6 +13,7 @@
 // races with the next store's write.)
 #pragma once
 
+#include "common/SettingsTable.h"
 #include "foundation/DarwinNotify.h"
 #include "uikit/UIColor.h"
 
@@ -44,26 +45,21 @@ class SharedRef {
   std::shared_ptr<T> value_;
 };
 
-struct TweakSettings {
-  std::atomic<bool> isEnabled{true};
-  std::atomic<std::int32_t> progressTintColor{0};
-  std::atomic<bool> isSixStyleProgress{true};
-  std::atomic<bool> isPercentOnIcon{true};
-  std::atomic<bool> isDefaultStyleProgress{false};
-  std::atomic<std::int32_t> percentOnIconTintColor{0};
-  std::atomic<bool> isAlarmEta{true};
-  std::atomic<std::int32_t> alarmEtaStyle{1};
-  std::atomic<std::int32_t> percentOnIconStyle{0};
-  std::atomic<bool> isIconDoubleTap{true};
-  std::atomic<std::int32_t> alertStyle{1};
-  std::atomic<bool> isIconOnAlert{true};
-  SharedRef<UIColor> alertColor;  // none until a file holds one
-  std::atomic<std::int32_t> alertTextColor{0};
-  std::atomic<float> alertAlpha{0.65f};
-  std::atomic<bool> isAppStoreDownloadButton{false};
-  std::atomic<std::int32_t> alertSelected{0};
-  std::atomic<bool> isAutoDismissAfterComplete{true};
-  std::atomic<std::int32_t> progressBarStyle{0};
+// How the tweak keeps a setting: atomics, and a SharedRef for the colour.
+template <class T>
+struct AtomicSettingOf {
+  using type = std::atomic<T>;
+};
+template <>
+struct AtomicSettingOf<UIColorRef> {
+  using type = SharedRef<UIColor>;
+};
+template <class T>
+using AtomicSetting = typename AtomicSettingOf<T>::type;
+
+// The 19 fields of the settings table (common/SettingsTable.h), each named after its key.
+struct TweakSettings : SettingsFields<AtomicSetting> {
+  TweakSettings();  // every default, as without a file
 };
 
 // The process's settings. Never destroyed, so a queued block that runs while the process exits

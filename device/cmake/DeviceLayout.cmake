@@ -30,3 +30,68 @@ if(TARGET Zentak)
     VERBATIM)
   add_dependencies(zentak-device zk_device_layout)
 endif()
+
+# One file of the layout, staged and installed alike with a mode that nobody but its owner may
+# write (the loader refuses anything else). `source` may be a generator expression; `name` is its
+# file name in `destination`. The staged path is appended to `staged_var`.
+set(zk_layout_data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(zk_layout_program_permissions ${zk_layout_data_permissions} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+set(zk_stage_file_script ${CMAKE_CURRENT_BINARY_DIR}/StageLayoutFile.cmake)
+file(WRITE ${zk_stage_file_script} [=[
+# Copies SOURCE into DESTINATION (made if missing) with FILE_MODE; the directory gets DIRECTORY_MODE.
+# The modes are permission lists joined by commas.
+string(REPLACE "," ";" file_mode "${FILE_MODE}")
+string(REPLACE "," ";" directory_mode "${DIRECTORY_MODE}")
+file(COPY ${SOURCE} DESTINATION ${DESTINATION} FILE_PERMISSIONS ${file_mode})
+file(CHMOD ${DESTINATION} PERMISSIONS ${directory_mode})
+]=])
+function(zk_layout_file staged_var source destination name executable)
+  if(executable)
+    set(permissions ${zk_layout_program_permissions})
+  else()
+    set(permissions ${zk_layout_data_permissions})
+  endif()
+  install(FILES ${source} DESTINATION ${destination} PERMISSIONS ${permissions})
+  string(REPLACE ";" "," file_mode "${permissions}")
+  string(REPLACE ";" "," directory_mode "${zk_layout_program_permissions}")
+  set(output ${zk_layout_stage}/${destination}/${name})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${zk_layout_stage}/${destination}
+            -DFILE_MODE=${file_mode} -DDIRECTORY_MODE=${directory_mode} -P ${zk_stage_file_script}
+    DEPENDS ${source} ${ARGN}
+    COMMENT "Staging ${destination}/${name} for the simulated device"
+    VERBATIM)
+  set(${staged_var} ${${staged_var}} ${output} PARENT_SCOPE)
+endfunction()
+
+# A preference bundle as a device holds it, from the properties its target sets: the executable
+# and the resources in ZK_BUNDLE_DIRECTORY (ZK_BUNDLE_RESOURCES, paths relative to
+# ZK_BUNDLE_RESOURCE_DIR), and the Settings app's entry ZK_BUNDLE_ENTRY among PreferenceLoader's
+# entries, where the Settings app finds the bundle.
+set(zk_layout_entries Library/PreferenceLoader/Preferences)
+function(zk_layout_bundle target)
+  get_target_property(bundle ${target} ZK_BUNDLE_DIRECTORY)
+  get_target_property(resource_dir ${target} ZK_BUNDLE_RESOURCE_DIR)
+  get_target_property(resources ${target} ZK_BUNDLE_RESOURCES)
+  get_target_property(entry ${target} ZK_BUNDLE_ENTRY)
+  get_target_property(executable_name ${target} OUTPUT_NAME)
+  set(staged)
+  zk_layout_file(staged $<TARGET_FILE:${target}> ${bundle} ${executable_name} ON ${target})
+  foreach(resource ${resources})
+    get_filename_component(subdirectory ${resource} DIRECTORY)
+    get_filename_component(name ${resource} NAME)
+    set(destination ${bundle})
+    if(subdirectory)
+      set(destination ${bundle}/${subdirectory})
+    endif()
+    zk_layout_file(staged ${resource_dir}/${resource} ${destination} ${name} OFF)
+  endforeach()
+  get_filename_component(entry_name ${entry} NAME)
+  zk_layout_file(staged ${entry} ${zk_layout_entries} ${entry_name} OFF)
+  add_custom_target(zk_layout_${target} ALL DEPENDS ${staged})
+  add_dependencies(zentak-device zk_layout_${target})
+endfunction()
+
+if(TARGET ZentakSettings)
+  zk_layout_bundle(ZentakSettings)
+endif()

@@ -7,10 +7,10 @@
 
 #include "FakeHosts.h"
 #include "TweakFixture.h"
+#include "common/MoreColors.h"
 #include "components/ProgressAction.h"
 #include "components/RingProgressView.h"
 #include "components/StripedProgressBar.h"
-#include "shared/MoreColors.h"
 #include "uikit/UIDevice.h"
 #include "uikit/UIProgressView.h"
 

@@ -1,4 +1,4 @@
-#include "shared/MoreColors.h"
+#include "common/MoreColors.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "AlertTheme.h"
+#include "common/AlertTheme.h"
 
 #include "components/ThemedAlertView.h"
 

@@ -1,8 +1,11 @@
-#include "shared/MoreColors.h"
+#include "common/MoreColors.h"
+
+#include "FreshProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -127,20 +130,30 @@ std::string drawsAfterSeed(unsigned seed) {
 }
 
 TEST(ColorIndex, FirstRandomColourSeedsFromTheClockOnlyOnce) {
-  // Each test runs in a process of its own, so this is the process's first random colour: seeded
-  // with the time of the call, replaying that seed replays the colour. The clock may turn over a
-  // second between the two readings around the call.
-  const time_t before = time(nullptr);
-  const std::string first = MoreColors::randomColor()->describe();
-  const time_t after = time(nullptr);
-  const std::string fromBefore = drawsAfterSeed(static_cast<unsigned>(before));
-  const std::string fromAfter = drawsAfterSeed(static_cast<unsigned>(after));
-  EXPECT_TRUE(first == fromBefore || first == fromAfter) << first << " vs " << fromBefore << " / " << fromAfter;
-
-  // Later calls draw on without seeding again.
-  srandom(12345);
-  const std::string later = MoreColors::randomColor()->describe();
-  EXPECT_EQ(later, drawsAfterSeed(12345));
+  expectInFreshProcess([] {
+    // The process's first random colour is seeded with the time of the call: replaying that seed
+    // replays the colour. The clock may turn over a second between the two readings around the call.
+    const time_t before = time(nullptr);
+    const std::string first = MoreColors::randomColor()->describe();
+    const time_t after = time(nullptr);
+    const std::string fromBefore = drawsAfterSeed(static_cast<unsigned>(before));
+    const std::string fromAfter = drawsAfterSeed(static_cast<unsigned>(after));
+    if (first != fromBefore && first != fromAfter) {
+      std::fprintf(stderr, "first random colour %s, seeded from the clock %s / %s\n", first.c_str(),
+                   fromBefore.c_str(), fromAfter.c_str());
+      return false;
+    }
+    // Later calls draw on without seeding again.
+    srandom(12345);
+    const std::string later = MoreColors::randomColor()->describe();
+    const std::string replayed = drawsAfterSeed(12345);
+    if (later != replayed) {
+      std::fprintf(stderr, "second random colour %s, not the generator's next draws %s\n", later.c_str(),
+                   replayed.c_str());
+      return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/Prefs.h"
+#include "common/Prefs.h"
 
 #include "foundation/KeyedArchive.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/DeviceFiles.h"
 #include "foundation/PropertyList.h"
-#include "shared/Prefs.h"
+#include "common/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 class PrefsFileFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/zk-tweak-XXXXXX";
+    char pattern[] = "/tmp/zk-prefs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     DeviceRoot::set(root_);
