@@ -94,6 +94,18 @@ class BundleScreenFixture : public SettingsFixture {
     return indexPath && list.table()->tapRowAtIndexPath(indexPath);
   }
 
+  // The pane's rows as its "specifiers" answers them: at least `atLeast` of them, the same list
+  // at every ask. Answers how many.
+  static std::size_t expectListKept(const id& pane, std::size_t atLeast) {
+    const id first = send<id>(pane, "specifiers"_sel);
+    const auto rows = std::dynamic_pointer_cast<NSArray>(first);
+    EXPECT_NE(rows, nullptr);
+    if (!rows) return 0;
+    EXPECT_GE(rows->count(), atLeast);
+    EXPECT_EQ(send<id>(pane, "specifiers"_sel), first);
+    return rows->count();
+  }
+
   static std::string described(const UIColorRef& color) { return color ? color->describe() : "none"; }
   // What a view or bar shows without a tint of its own or of its holders: the platform's.
   static std::string defaultTint() { return described(UIView::make()->tintColor()); }

@@ -55,11 +55,7 @@ TEST_F(RootPaneTest, CreationNamesThePaneAndLoadsNothingYet) {
 
 TEST_F(RootPaneTest, TheListIsLoadedOnceWithCentredTitlesAndTheTitleKept) {
   show(pane_);
-  const id first = send<id>(pane_, "specifiers"_sel);
-  const auto rows = std::dynamic_pointer_cast<NSArray>(first);
-  ASSERT_NE(rows, nullptr);
-  EXPECT_GT(rows->count(), 10u);
-  EXPECT_EQ(send<id>(pane_, "specifiers"_sel), first);
+  expectListKept(pane_, 10);
   EXPECT_EQ(pane_->title(), "Zentak Settings");
   ASSERT_GT(pane_->sectionCount(), 1);
   for (NSInteger s = 0; s < pane_->sectionCount(); ++s) {

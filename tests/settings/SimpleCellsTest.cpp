@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -40,7 +41,11 @@ struct Look {
   std::string image;  // "none", or the image's file name with ",template" when drawn as one
   NSInteger accessoryType;
   bool switchAccessory;
+  bool operator==(const Look&) const = default;
 };
+void PrintTo(const Look& look, std::ostream* out) {
+  *out << look.image << " accessory=" << look.accessoryType << (look.switchAccessory ? " switch" : "");
+}
 
 class SimpleCellsTest : public BundleScreenFixture {
  protected:
@@ -90,17 +95,10 @@ TEST_F(SimpleCellsTest, IconsTakeTheTintOnlyWhereCellsHaveOne) {
     SCOPED_TRACE(std::string(c.cls) + " in a " + c.kind);
     const auto tinted = laidOut(objc_getClass(c.cls), c.kind);
     ASSERT_NE(tinted, nullptr);
-    const Look look = lookOf(tinted);
-    EXPECT_EQ(look.image, c.tinted.image);
-    EXPECT_EQ(look.accessoryType, c.tinted.accessoryType);
-    EXPECT_EQ(look.switchAccessory, c.tinted.switchAccessory);
-
+    EXPECT_EQ(lookOf(tinted), c.tinted);
     const auto plain = laidOut(untinted(c.cls), c.kind);
     ASSERT_NE(plain, nullptr);
-    const Look old = lookOf(plain);
-    EXPECT_EQ(old.image, c.untinted.image);
-    EXPECT_EQ(old.accessoryType, c.untinted.accessoryType);
-    EXPECT_EQ(old.switchAccessory, c.untinted.switchAccessory);
+    EXPECT_EQ(lookOf(plain), c.untinted);
   }
 }
 

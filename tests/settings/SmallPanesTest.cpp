@@ -57,11 +57,7 @@ TEST_F(SmallPanesTest, EachShowsItsOwnListLoadedOnce) {
     SCOPED_TRACE(small.cls);
     const auto pane = makePane<PSListController>(small.cls);
     show(pane);
-    const id rows = send<id>(pane, "specifiers"_sel);
-    const auto list = std::dynamic_pointer_cast<NSArray>(rows);
-    ASSERT_NE(list, nullptr);
-    EXPECT_GT(list->count(), 1u);
-    EXPECT_EQ(send<id>(pane, "specifiers"_sel), rows);
+    expectListKept(pane, 2);
     EXPECT_EQ(pane->title(), small.title);
     EXPECT_GE(pane->sectionCount(), 2);
     // Every list ends with the way to the Configuration screen.
