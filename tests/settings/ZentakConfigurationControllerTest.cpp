@@ -174,22 +174,21 @@ class ConfigurationScreenTest : public SettingsFixture {
   UIWindowRef window_;
 
  private:
-  // The bundle's artwork, where the screen reads it on a device.
+  // The bundle's artwork, where the screen reads it on a device: plain copies, since no reader
+  // runs while they are made.
   static void stageImages() {
     const std::filesystem::path sources = ZK_SETTINGS_SOURCE_DIR;
     const struct {
       std::filesystem::path from;
       std::string to;
     } folders[] = {{sources / "Resources", kBundlePath}, {sources / "BindleSettings", kBindleBundlePath}};
-    const auto files = NSFileManager::defaultManager();
     for (const auto& folder : folders) {
-      ASSERT_TRUE(files->createDirectoryAtPath(folder.to));
-      for (const auto& entry : std::filesystem::directory_iterator(folder.from)) {
-        if (entry.path().extension() != ".png") continue;
-        const auto bytes = readHostFile(entry.path().string());
-        ASSERT_TRUE(bytes.has_value()) << entry.path();
-        ASSERT_TRUE(files->writeAtomically(folder.to + entry.path().filename().string(), *bytes));
-      }
+      const auto target = DeviceRoot::resolve(folder.to);
+      ASSERT_TRUE(target.has_value()) << folder.to;
+      std::filesystem::create_directories(*target);
+      for (const auto& entry : std::filesystem::directory_iterator(folder.from))
+        if (entry.path().extension() == ".png")
+          std::filesystem::copy_file(entry.path(), std::filesystem::path(*target) / entry.path().filename());
     }
   }
 };
