@@ -2,13 +2,15 @@
 
 #include "uikit/UIDevice.h"
 
-namespace FixedCell {
+FixedCell::FixedCell(Class cls, CGFloat height) : PSTableCell(cls), height_(height) {}
 
-id initWithSpecifier(PSTableCell& cell, const id& specifier) {
-  return send<id>(&cell, "initWithStyle:reuseIdentifier:specifier:"_sel,
-                  static_cast<NSInteger>(UITableViewCellStyleDefault), id(NSStr(kReuseIdentifier)), specifier);
+id FixedCell::initWithSpecifier(id specifier) {
+  id self = send<id>(this, "initWithStyle:reuseIdentifier:specifier:"_sel,
+                     static_cast<NSInteger>(UITableViewCellStyleDefault), id(NSStr(kReuseIdentifier)), specifier);
+  if (self) buildViews();
+  return self;
 }
 
-bool isTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad; }
+float FixedCell::preferredHeightForWidth(float) { return height_; }
 
-}  // namespace FixedCell
+bool FixedCell::isTablet() { return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad; }

@@ -1,7 +1,6 @@
 #include "PromotionCell.h"
 
 #include "BundleUI.h"
-#include "FixedCell.h"
 
 #include "uikit/UIFont.h"
 #include "uikit/UIImageView.h"
@@ -10,24 +9,17 @@
 
 #include <string>
 
-PromotionCell::PromotionCell(Class cls) : PSTableCell(cls) {}
+PromotionCell::PromotionCell(Class cls, const Content& content) : FixedCell(cls, kHeight), content_(content) {}
 
-float PromotionCell::preferredHeightForWidth(float) { return kHeight; }
-
-id PromotionCell::initWithSpecifierAndContent(const id& specifier, const Content& content) {
-  id self = FixedCell::initWithSpecifier(*this, specifier);
-  if (self) buildViews(content);
-  return self;
-}
-
-void PromotionCell::buildViews(const Content& content) {
-  const auto picture = UIImageView::withImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + content.imageFile));
+void PromotionCell::buildViews() {
+  const auto picture =
+      UIImageView::withImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + content_.imageFile));
   picture->setFrame(CGRectMake(0, 40, 80, 80));
   picture->setUserInteractionEnabled(true);
 
   const auto name = UILabel::make(CGRectMake(86, 0, 140, 40));
   name->setTextColor(UIColor::blackColor());
-  name->setText(std::string(content.name));
+  name->setText(std::string(content_.name));
   name->setFont(UIFont::preferredFontForTextStyle(UIFontTextStyleHeadline)->fontWithSize(26));
   name->setUserInteractionEnabled(true);
 
@@ -35,7 +27,7 @@ void PromotionCell::buildViews(const Content& content) {
   const auto description = UITextView::make(CGRectMake(picture->frame().size.width, 30, 240, 220));
   description->setTextColor(UIColor::lightGrayColor());
   description->setBackgroundColor(UIColor::clearColor());
-  description->setText(content.description);
+  description->setText(content_.description);
   description->setFont(UIFont::preferredFontForTextStyle(UIFontTextStyleFootnote));
   description->setEditable(false);
   description->setSelectable(false);

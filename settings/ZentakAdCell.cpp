@@ -12,16 +12,10 @@ constexpr PromotionCell::Content kLaneRush = {
 
 }  // namespace
 
-ZentakAdCell::ZentakAdCell(Class cls) : PromotionCell(cls) {}
+ZentakAdCell::ZentakAdCell(Class cls) : PromotionCell(cls, kLaneRush) {}
 
 Class ZentakAdCell::staticClass() {
-  using Self = ZentakAdCell;
-  static const Class cls = ClassBuilder<Self>("ZentakAdCell", PSTableCell::staticClass())
-                               .method<&Self::initWithSpecifier>("initWithSpecifier:")
-                               .method<&PromotionCell::preferredHeightForWidth>("preferredHeightForWidth:")
-                               .done();
+  static const Class cls = FixedCell::classBuilder<ZentakAdCell>("ZentakAdCell").done();
   return cls;
 }
 ZK_REGISTER_CLASS(ZentakAdCell)
-
-id ZentakAdCell::initWithSpecifier(id specifier) { return initWithSpecifierAndContent(specifier, kLaneRush); }

@@ -9,6 +9,4 @@ class ZentakAdCell : public PromotionCell {
  public:
   explicit ZentakAdCell(Class cls);
   static Class staticClass();
-
-  id initWithSpecifier(id specifier);
 };

@@ -1,6 +1,5 @@
 #include "ZentakAlarmGroupCell.h"
 
-#include "FixedCell.h"
 #include "SettingsAccess.h"
 
 #include "foundation/Calendar.h"
@@ -23,28 +22,16 @@ std::string exampleText(std::int32_t style, long hour, long minute) {
 
 }  // namespace
 
-ZentakAlarmGroupCell::ZentakAlarmGroupCell(Class cls) : PSTableCell(cls) {}
+ZentakAlarmGroupCell::ZentakAlarmGroupCell(Class cls) : FixedCell(cls, kHeight) {}
 
 Class ZentakAlarmGroupCell::staticClass() {
-  using Self = ZentakAlarmGroupCell;
-  static const Class cls = ClassBuilder<Self>("ZentakAlarmGroupCell", PSTableCell::staticClass())
-                               .method<&Self::initWithSpecifier>("initWithSpecifier:")
-                               .method<&Self::preferredHeightForWidth>("preferredHeightForWidth:")
-                               .done();
+  static const Class cls = FixedCell::classBuilder<ZentakAlarmGroupCell>("ZentakAlarmGroupCell").done();
   return cls;
 }
 ZK_REGISTER_CLASS(ZentakAlarmGroupCell)
 
-id ZentakAlarmGroupCell::initWithSpecifier(id specifier) {
-  id self = FixedCell::initWithSpecifier(*this, specifier);
-  if (self) buildViews();
-  return self;
-}
-
-float ZentakAlarmGroupCell::preferredHeightForWidth(float) { return kHeight; }
-
 void ZentakAlarmGroupCell::buildViews() {
-  const CGRect frame = FixedCell::isTablet() ? CGRectMake(0, 0, 2 * bounds().size.width, kTabletLabelHeight)
+  const CGRect frame = isTablet() ? CGRectMake(0, 0, 2 * bounds().size.width, kTabletLabelHeight)
                                              : this->frame();
   const UILabelRef label = UILabel::make(frame);
   label->setTextAlignment(NSTextAlignmentCenter);

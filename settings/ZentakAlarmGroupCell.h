@@ -7,11 +7,11 @@
 // Messages: "initWithSpecifier:", "preferredHeightForWidth:" (60). Main thread only.
 #pragma once
 
-#include "preferences/PSTableCell.h"
+#include "FixedCell.h"
 
 #include <memory>
 
-class ZentakAlarmGroupCell : public PSTableCell {
+class ZentakAlarmGroupCell : public FixedCell {
  public:
   static constexpr CGFloat kHeight = 60;
   static constexpr CGFloat kTabletLabelHeight = 50;
@@ -19,10 +19,7 @@ class ZentakAlarmGroupCell : public PSTableCell {
   explicit ZentakAlarmGroupCell(Class cls);
   static Class staticClass();
 
-  id initWithSpecifier(id specifier);
-  float preferredHeightForWidth(float width);
-
  private:
-  void buildViews();
+  void buildViews() override;
 };
 using ZentakAlarmGroupCellRef = std::shared_ptr<ZentakAlarmGroupCell>;

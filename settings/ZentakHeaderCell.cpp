@@ -1,7 +1,6 @@
 #include "ZentakHeaderCell.h"
 
 #include "BundleUI.h"
-#include "FixedCell.h"
 
 #include "uikit/UIFont.h"
 #include "uikit/UILabel.h"
@@ -22,32 +21,20 @@ UILabelRef bannerLabel(CGRect frame, const std::string& text, UIFontRef font, UI
 
 }  // namespace
 
-ZentakHeaderCell::ZentakHeaderCell(Class cls) : PSTableCell(cls) {}
+ZentakHeaderCell::ZentakHeaderCell(Class cls) : FixedCell(cls, kHeight) {}
 
 Class ZentakHeaderCell::staticClass() {
-  using Self = ZentakHeaderCell;
-  static const Class cls = ClassBuilder<Self>("ZentakHeaderCell", PSTableCell::staticClass())
-                               .method<&Self::initWithSpecifier>("initWithSpecifier:")
-                               .method<&Self::preferredHeightForWidth>("preferredHeightForWidth:")
-                               .done();
+  static const Class cls = FixedCell::classBuilder<ZentakHeaderCell>("ZentakHeaderCell").done();
   return cls;
 }
 ZK_REGISTER_CLASS(ZentakHeaderCell)
-
-id ZentakHeaderCell::initWithSpecifier(id specifier) {
-  id self = FixedCell::initWithSpecifier(*this, specifier);
-  if (self) buildViews();
-  return self;
-}
-
-float ZentakHeaderCell::preferredHeightForWidth(float) { return kHeight; }
 
 void ZentakHeaderCell::buildViews() {
   CGRect frame = this->frame();
   // The labels reach 125 points down; a band only as high as the new cell would leave them white
   // on the table's background.
   frame.size.height = std::max(frame.size.height, kHeight);
-  if (FixedCell::isTablet()) frame.origin.x = bounds().size.width / 2 + 10;
+  if (isTablet()) frame.origin.x = bounds().size.width / 2 + 10;
   const UIViewRef banner = UIView::make(frame);
   banner->setBackgroundColor(accentColor());
 

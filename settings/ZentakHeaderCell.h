@@ -10,21 +10,18 @@
 // Messages: "initWithSpecifier:", "preferredHeightForWidth:" (180). Main thread only.
 #pragma once
 
-#include "preferences/PSTableCell.h"
+#include "FixedCell.h"
 
 #include <memory>
 
-class ZentakHeaderCell : public PSTableCell {
+class ZentakHeaderCell : public FixedCell {
  public:
   static constexpr CGFloat kHeight = 180;
 
   explicit ZentakHeaderCell(Class cls);
   static Class staticClass();
 
-  id initWithSpecifier(id specifier);
-  float preferredHeightForWidth(float width);
-
  private:
-  void buildViews();
+  void buildViews() override;
 };
 using ZentakHeaderCellRef = std::shared_ptr<ZentakHeaderCell>;

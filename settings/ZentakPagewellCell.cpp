@@ -11,16 +11,10 @@ constexpr PromotionCell::Content kPagewell = {
 
 }  // namespace
 
-ZentakPagewellCell::ZentakPagewellCell(Class cls) : PromotionCell(cls) {}
+ZentakPagewellCell::ZentakPagewellCell(Class cls) : PromotionCell(cls, kPagewell) {}
 
 Class ZentakPagewellCell::staticClass() {
-  using Self = ZentakPagewellCell;
-  static const Class cls = ClassBuilder<Self>("ZentakPagewellCell", PSTableCell::staticClass())
-                               .method<&Self::initWithSpecifier>("initWithSpecifier:")
-                               .method<&PromotionCell::preferredHeightForWidth>("preferredHeightForWidth:")
-                               .done();
+  static const Class cls = FixedCell::classBuilder<ZentakPagewellCell>("ZentakPagewellCell").done();
   return cls;
 }
 ZK_REGISTER_CLASS(ZentakPagewellCell)
-
-id ZentakPagewellCell::initWithSpecifier(id specifier) { return initWithSpecifierAndContent(specifier, kPagewell); }

@@ -9,6 +9,4 @@ class ZentakPagewellCell : public PromotionCell {
  public:
   explicit ZentakPagewellCell(Class cls);
   static Class staticClass();
-
-  id initWithSpecifier(id specifier);
 };

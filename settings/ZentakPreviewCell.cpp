@@ -1,7 +1,6 @@
 #include "ZentakPreviewCell.h"
 
 #include "BundleUI.h"
-#include "FixedCell.h"
 #include "SettingsAccess.h"
 
 #include "common/MoreColors.h"
@@ -34,13 +33,11 @@ std::string percentText(float progress) {
 
 }  // namespace
 
-ZentakPreviewCell::ZentakPreviewCell(Class cls) : PSTableCell(cls) {}
+ZentakPreviewCell::ZentakPreviewCell(Class cls) : FixedCell(cls, kHeight) {}
 
 Class ZentakPreviewCell::staticClass() {
   using Self = ZentakPreviewCell;
-  static const Class cls = ClassBuilder<Self>("ZentakPreviewCell", PSTableCell::staticClass())
-                               .method<&Self::initWithSpecifier>("initWithSpecifier:")
-                               .method<&Self::preferredHeightForWidth>("preferredHeightForWidth:")
+  static const Class cls = FixedCell::classBuilder<Self>("ZentakPreviewCell")
                                .method<&Self::animate>("animate:")
                                .method<&Self::updateProgress>("updateProgress")
                                .done();
@@ -48,16 +45,8 @@ Class ZentakPreviewCell::staticClass() {
 }
 ZK_REGISTER_CLASS(ZentakPreviewCell)
 
-id ZentakPreviewCell::initWithSpecifier(id specifier) {
-  id self = FixedCell::initWithSpecifier(*this, specifier);
-  if (self) buildViews();
-  return self;
-}
-
-float ZentakPreviewCell::preferredHeightForWidth(float) { return kHeight; }
-
 void ZentakPreviewCell::buildViews() {
-  const bool tablet = FixedCell::isTablet();
+  const bool tablet = isTablet();
   const CGFloat width = bounds().size.width;
 
   icon_ = UIImageView::make(placed(CGRectMake(120, 0, kIconSide, kIconSide), tablet, width));

@@ -20,8 +20,9 @@
 // "updateProgress" (one tick). Main thread only.
 #pragma once
 
+#include "FixedCell.h"
+
 #include "components/DownloadProgressOverlayView.h"
-#include "preferences/PSTableCell.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -29,7 +30,7 @@
 
 #include <memory>
 
-class ZentakPreviewCell : public PSTableCell {
+class ZentakPreviewCell : public FixedCell {
  public:
   static constexpr CGFloat kHeight = 120;
   static constexpr NSTimeInterval kTickInterval = 0.02;
@@ -40,8 +41,6 @@ class ZentakPreviewCell : public PSTableCell {
   explicit ZentakPreviewCell(Class cls);
   static Class staticClass();
 
-  id initWithSpecifier(id specifier);
-  float preferredHeightForWidth(float width);
   void animate(id sender);
   void updateProgress();
 
@@ -56,7 +55,7 @@ class ZentakPreviewCell : public PSTableCell {
   Phase phase() const { return phase_; }
 
  private:
-  void buildViews();
+  void buildViews() override;
   void startTicking();
   void endRun();
   void returnToRest();

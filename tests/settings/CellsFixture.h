@@ -52,7 +52,8 @@ class CellsFixture : public PrefsFileFixture {
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, width, 1200));
   }
   static void removePictures() {
-    for (const char* picture : kPictures) NSFileManager::defaultManager()->removeItemAtPath(std::string(kBundlePath) + picture);
+    for (const char* picture : kPictures)
+      NSFileManager::defaultManager()->removeItemAtPath(std::string(kBundlePath) + picture);
   }
 
   // One section with a row for each cell class, on screen.

@@ -46,7 +46,8 @@ TEST_F(FixedContentCellsTest, EveryFixedRowHasItsHeightAtAnyWidth) {
     ASSERT_NE(cell, nullptr);
     EXPECT_STREQ(class_getName(object_getClass(cell)), rows[i].cls);
     EXPECT_TRUE(isKindOfClass(cell, PSTableCell::staticClass()));
-    for (float width : {0.0f, 320.0f, 768.0f}) EXPECT_EQ(send<float>(cell, "preferredHeightForWidth:"_sel, width), rows[i].height);
+    for (float width : {0.0f, 320.0f, 768.0f})
+      EXPECT_EQ(send<float>(cell, "preferredHeightForWidth:"_sel, width), rows[i].height);
     EXPECT_EQ(list_->table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(i, 0)).size.height, rows[i].height);
     EXPECT_EQ(stringOf(send<id>(cell, "reuseIdentifier"_sel)), "Cell");
   }
