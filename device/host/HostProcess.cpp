@@ -48,8 +48,17 @@ void postInProcess(const char* name) { NSNotificationCenter::defaultCenter()->po
 
 // A file the platform refused (a preference file that is a FIFO, one of a gigabyte ...) reads as
 // missing and the code that read it stays silent: the host says it once, naming the file and why,
-// so a user who sees defaults knows where to look. Each prefix set stays alive, as the root does.
+// so a user who sees defaults knows where to look. Every prefix set stays alive and reachable, as
+// a reporter on another thread may still hold the one before.
 std::atomic<const std::string*> g_refusalPrefix{nullptr};
+
+void nameRefusalsAfter(const std::string& hostName) {
+  static std::mutex mutex;
+  static auto* const kept = new std::vector<std::unique_ptr<const std::string>>;  // never destroyed
+  std::lock_guard lock(mutex);
+  kept->push_back(std::make_unique<const std::string>("zentak-host " + hostName + ": "));
+  g_refusalPrefix.store(kept->back().get(), std::memory_order_release);
+}
 
 void reportRefusalOnStderr(const std::string& hostPath, const std::string& problem) {
   static std::mutex mutex;
@@ -149,7 +158,7 @@ void HostProcess::reportReady(const std::string& error) {
 bool HostProcess::start(std::string* error) {
   // Set once per root: the platform keeps every root it was given alive.
   if (DeviceRoot::get() != options_.root) DeviceRoot::set(options_.root);
-  g_refusalPrefix.store(new std::string("zentak-host " + options_.hostName + ": "), std::memory_order_release);
+  nameRefusalsAfter(options_.hostName);
   setRefusedFileReporter(&reportRefusalOnStderr);
   if (options_.virtualTime) clock_ = useVirtualClock(*options_.virtualTime);
   if (!options_.timeZone.empty() && !NSTimeZone::setDefaultTimeZone(options_.timeZone)) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -15,8 +17,16 @@ struct Root {
 };
 
 // The root is set once by the host or the test, and read from any thread: each value set stays
-// alive, so get() can hand out a reference without a lock.
+// alive (and reachable, for the leak checker), so get() can hand out a reference without a lock.
 std::atomic<const Root*> g_root{nullptr};
+
+const Root* keep(std::unique_ptr<Root> root) {
+  static std::mutex mutex;
+  static auto* const kept = new std::vector<std::unique_ptr<Root>>;  // never destroyed: read at exit too
+  std::lock_guard lock(mutex);
+  kept->push_back(std::move(root));
+  return kept->back().get();
+}
 
 const Root& currentRoot() {
   static const Root none;
@@ -37,7 +47,7 @@ fs::path realPathOf(const std::string& path) {
 namespace DeviceRoot {
 
 void set(const std::string& hostDirectory) {
-  auto root = new Root;  // kept, see above
+  auto root = std::make_unique<Root>();
   if (!hostDirectory.empty()) {
     std::error_code ec;
     root->path = fs::absolute(hostDirectory, ec).lexically_normal().string();
@@ -45,7 +55,7 @@ void set(const std::string& hostDirectory) {
     while (root->path.size() > 1 && root->path.back() == '/') root->path.pop_back();
     root->real = realPathOf(root->path);
   }
-  g_root.store(root, std::memory_order_release);
+  g_root.store(keep(std::move(root)), std::memory_order_release);
 }
 
 const std::string& get() { return currentRoot().path; }
