@@ -341,7 +341,8 @@ void AlertStyleViewController::padCancel(id) {
 
 // Themed from one fresh read of the file, by the recipe the tweak applies to the real alert.
 void AlertStyleViewController::animateTapped(id) {
-  const ThemedAlertViewRef alert = ThemedAlertView::make(std::string(kDemoTitle), kDemoMessage, std::string(kDemoDismiss));
+  const ThemedAlertViewRef alert =
+      ThemedAlertView::make(std::string(kDemoTitle), kDemoMessage, std::string(kDemoDismiss));
   const NSMutableDictionaryRef prefs = readPreferences();
   applyAlertTheme(alert, intPref(prefs.get(), kSelectedKey, 0), objectPref(prefs.get(), kColorKey),
                   floatPref(prefs.get(), kAlphaKey, kMissingOpacity), intPref(prefs.get(), kTextColorKey, 0));

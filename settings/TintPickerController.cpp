@@ -68,7 +68,8 @@ const TintPickerKind kProgressTintPicker = {"progressTintColor", "didChangeColor
 const TintPickerKind kLabelTintPicker = {"percentOnIconTintColor", "didChangePercentTintColor", &makeLabel, &colorLabel,
                                          1.0, &stepLabel, &restLabel};
 
-TintPickerController::TintPickerController(Class cls, const TintPickerKind& kind) : PSViewController(cls), kind_(kind) {}
+TintPickerController::TintPickerController(Class cls, const TintPickerKind& kind)
+    : PSViewController(cls), kind_(kind) {}
 
 id TintPickerController::init() {
   id self = UIViewController::init();

@@ -1,7 +1,11 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "AlertStyleCell.h"
 #include "AlertStyleViewController.h"
 #include "ColorScreenFixture.h"
-
 #include "common/MoreColors.h"
 #include "foundation/KeyedArchive.h"
 #include "preferences/PSSpecifier.h"
@@ -9,14 +13,8 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UINavigationItem.h"
 
-#include <cmath>
-#include <functional>
-#include <string>
-#include <vector>
-
 namespace {
 
-std::string colorOf(const UIColorRef& color) { return color ? color->describe() : "none"; }
 id integer(std::int64_t v) { return NSNumber::withInteger(v); }
 id archived(const UIColorRef& color) { return NSKeyedArchiver::archivedDataWithRootObject(color); }
 
@@ -40,7 +38,9 @@ class AlertStyleTest : public ColorScreenFixture {
       if (cell(section, r)->accessoryType() == UITableViewCellAccessoryCheckmark) rows.push_back(r);
     return rows;
   }
-  std::string rowSwatch(NSInteger row) { return colorOf(cell(AlertStyleViewController::kColorSection, row)->accessoryView()->backgroundColor()); }
+  std::string rowSwatch(NSInteger row) {
+    return colorOf(cell(AlertStyleViewController::kColorSection, row)->accessoryView()->backgroundColor());
+  }
   // The swatch beside "Preview"; "missing" when the bar does not hold the two.
   std::string barSwatch() {
     const auto& items = screen_->navigationItem()->rightBarButtonItems();
@@ -61,7 +61,8 @@ class AlertStyleTest : public ColorScreenFixture {
 
 TEST_F(AlertStyleTest, TheNavigationBarHoldsTheTitleImagePreviewAndTheStoredColour) {
   const std::string image = std::string(ZK_SETTINGS_RESOURCES) + "/alertStyle.png";
-  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath("/Library/PreferenceBundles/ZentakSettings.bundle"));
+  ASSERT_TRUE(
+      NSFileManager::defaultManager()->createDirectoryAtPath("/Library/PreferenceBundles/ZentakSettings.bundle"));
   ASSERT_TRUE(NSFileManager::defaultManager()->writeAtomically(
       "/Library/PreferenceBundles/ZentakSettings.bundle/alertStyle.png", *readHostFile(image)));
   writePrefs({{"alertColor", archived(UIColor::redColor()->colorWithAlphaComponent(0.3f))}}, PlistFormat::XML);
@@ -183,10 +184,18 @@ TEST_F(AlertStyleTest, ATypedOpacityIsItsLeadingNumberWithoutARangeTest) {
     float slider;  // the slider keeps within 0 and 1
     const char* field;
   } cases[] = {
-      {"0.3", 0.3f, 0.3f, "0.30"},        {"0.333", 0.333f, 0.333f, "0.33"}, {"abc", 0, 0, "0.00"},
-      {"2", 2, 1, "2.00"},                {" .5 apples", 0.5f, 0.5f, "0.50"}, {"-1", -1, 0, "-1.00"},
-      {"+7.5e-1x", 0.75f, 0.75f, "0.75"}, {"1e", 1, 1, "1.00"},               {"", 0, 0, "0.00"},
-      {"nan", 0, 0, "0.00"},              {"1e99", 0, 0, "0.00"},             {".", 0, 0, "0.00"},
+      {"0.3", 0.3f, 0.3f, "0.30"},
+      {"0.333", 0.333f, 0.333f, "0.33"},
+      {"abc", 0, 0, "0.00"},
+      {"2", 2, 1, "2.00"},
+      {" .5 apples", 0.5f, 0.5f, "0.50"},
+      {"-1", -1, 0, "-1.00"},
+      {"+7.5e-1x", 0.75f, 0.75f, "0.75"},
+      {"1e", 1, 1, "1.00"},
+      {"", 0, 0, "0.00"},
+      {"nan", 0, 0, "0.00"},
+      {"1e99", 0, 0, "0.00"},
+      {".", 0, 0, "0.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -281,21 +290,31 @@ TEST_F(AlertStyleTest, TheDemoAlertIsThemedFromTheFileAsItIsNow) {
     std::string title;
   } cases[] = {
       {"no file: the alert's own look", {}, colorOf(ownBackground), colorOf(UIColor::darkTextColor())},
-      {"dark", {{"alertSelected", integer(1)}, {"alertColor", archived(UIColor::redColor())}},
-       colorOf(UIColor::colorWithWhite(0, 0.65f)), colorOf(UIColor::lightTextColor())},
+      {"dark",
+       {{"alertSelected", integer(1)}, {"alertColor", archived(UIColor::redColor())}},
+       colorOf(UIColor::colorWithWhite(0, 0.65f)),
+       colorOf(UIColor::lightTextColor())},
       {"custom with dark text and no opacity",
-       {{"alertSelected", integer(2)}, {"alertTextColor", integer(1)}, {"alertColor", archived(UIColor::redColor()->colorWithAlphaComponent(0))}},
-       colorOf(UIColor::redColor()->colorWithAlphaComponent(0.65f)), colorOf(UIColor::darkTextColor())},
+       {{"alertSelected", integer(2)},
+        {"alertTextColor", integer(1)},
+        {"alertColor", archived(UIColor::redColor()->colorWithAlphaComponent(0))}},
+       colorOf(UIColor::redColor()->colorWithAlphaComponent(0.65f)),
+       colorOf(UIColor::darkTextColor())},
       {"custom with light text at opacity 1",
-       {{"alertSelected", integer(2)}, {"alertAlpha", NSNumber::withDouble(1)}, {"alertColor", archived(MoreColors::navyColor()->colorWithAlphaComponent(0))}},
-       colorOf(MoreColors::navyColor()), colorOf(UIColor::lightTextColor())},
+       {{"alertSelected", integer(2)},
+        {"alertAlpha", NSNumber::withDouble(1)},
+        {"alertColor", archived(MoreColors::navyColor()->colorWithAlphaComponent(0))}},
+       colorOf(MoreColors::navyColor()),
+       colorOf(UIColor::lightTextColor())},
   };
   open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Written after the screen opened: the demo reads the file when it is asked for.
-    if (c.stored.empty()) removePrefs();
-    else writePrefs(c.stored, PlistFormat::XML);
+    if (c.stored.empty())
+      removePrefs();
+    else
+      writePrefs(c.stored, PlistFormat::XML);
     ASSERT_TRUE(screen()->previewItem()->tap());
     const auto alert = ThemedAlertView::topAlert();
     ASSERT_NE(alert, nullptr);
@@ -307,9 +326,8 @@ TEST_F(AlertStyleTest, TheDemoAlertIsThemedFromTheFileAsItIsNow) {
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "Dismiss");
     EXPECT_EQ(colorOf(alert->appliedTheme().backgroundColor()), c.background);
     EXPECT_EQ(colorOf(alert->appliedTheme().titleColor()), c.title);
-    EXPECT_EQ(colorOf(alert->appliedTheme().buttonTitleColor()), c.name == cases[0].name
-                                                                   ? colorOf(AlertTheme::make()->buttonTitleColor())
-                                                                   : c.title);
+    EXPECT_EQ(colorOf(alert->appliedTheme().buttonTitleColor()),
+              c.name == cases[0].name ? colorOf(AlertTheme::make()->buttonTitleColor()) : c.title);
     EXPECT_TRUE(alert->tapButtonAtIndex(0));
     run(1);
     EXPECT_EQ(ThemedAlertView::topAlert(), nullptr);
@@ -320,8 +338,8 @@ TEST_F(AlertStyleTest, TheDemoAlertIsThemedFromTheFileAsItIsNow) {
 class AlertStyleCellTest : public ColorScreenFixture {
  public:
   static UITableViewCellRef makeCell() {
-    const auto specifier = PSSpecifier::fromDictionary(
-        *NSDictionary::make({{"cell", NSStr("PSLinkCell")}, {"label", NSStr("Alert Style")}, {"cellClass", NSStr("AlertStyleCell")}}));
+    const auto specifier = PSSpecifier::fromDictionary(*NSDictionary::make(
+        {{"cell", NSStr("PSLinkCell")}, {"label", NSStr("Alert Style")}, {"cellClass", NSStr("AlertStyleCell")}}));
     return PSTableCell::makeWithSpecifier(objc_getClass("AlertStyleCell"), specifier);
   }
 };
@@ -334,7 +352,9 @@ TEST_F(AlertStyleCellTest, ShowsTheStoredColourOpaqueOrNone) {
   } cases[] = {
       {"before any colour is chosen", {}, "none"},
       {"a colour of the wrong kind", {{"alertColor", NSStr("red")}}, "none"},
-      {"a stored colour", {{"alertColor", archived(UIColor::redColor()->colorWithAlphaComponent(0))}}, colorOf(UIColor::redColor())},
+      {"a stored colour",
+       {{"alertColor", archived(UIColor::redColor()->colorWithAlphaComponent(0))}},
+       colorOf(UIColor::redColor())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

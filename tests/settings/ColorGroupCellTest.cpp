@@ -1,20 +1,17 @@
-#include "ColorGroupCell.h"
-#include "ColorScreenFixture.h"
-#include "PercentTintColorGroupCell.h"
-#include "TintPickerController.h"
-
-#include "preferences/PSSpecifier.h"
-#include "uikit/CALayer.h"
-#include "uikit/UIDevice.h"
-
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 
-namespace {
+#include "ColorGroupCell.h"
+#include "ColorScreenFixture.h"
+#include "PercentTintColorGroupCell.h"
+#include "TintPickerController.h"
+#include "preferences/PSSpecifier.h"
+#include "uikit/CALayer.h"
+#include "uikit/UIDevice.h"
 
-std::string colorOf(const UIColorRef& color) { return color ? color->describe() : "none"; }
+namespace {
 
 struct Twin {
   const char* className;
@@ -59,7 +56,8 @@ class ColorGroupCellTest : public ColorScreenFixture, public ::testing::WithPara
         {{"cell", NSStr("PSGroupCell")}, {"label", NSStr("Colour")}, {"cellClass", NSStr(twin().className)}}));
   }
   std::shared_ptr<TintDotCell> makeCell() const {
-    return std::dynamic_pointer_cast<TintDotCell>(PSTableCell::makeWithSpecifier(objc_getClass(twin().className), specifier()));
+    return std::dynamic_pointer_cast<TintDotCell>(
+        PSTableCell::makeWithSpecifier(objc_getClass(twin().className), specifier()));
   }
   void store(std::int64_t index) { writePrefs({{twin().key, NSNumber::withInteger(index)}}, PlistFormat::XML); }
   static void post(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); }
@@ -84,11 +82,17 @@ TEST_P(ColorGroupCellTest, TheDotShowsTheStoredColourOrIsNotDrawn) {
       {"random", [](ColorGroupCellTest& t) { t.store(38); }, "random"},
       {"beyond the colours", [](ColorGroupCellTest& t) { t.store(39); }, "none"},
       {"negative", [](ColorGroupCellTest& t) { t.store(-1); }, "none"},
-      {"no number", [](ColorGroupCellTest& t) { t.writePrefs({{t.twin().key, NSStr("2")}}, PlistFormat::XML); }, "none"},
-      {"the other picker's key", [](ColorGroupCellTest& t) {
-         t.writePrefs({{t.twin().key == std::string("progressTintColor") ? "percentOnIconTintColor" : "progressTintColor",
-                        NSNumber::withInteger(2)}},
-                      PlistFormat::XML);
+      {"no number",
+       [](ColorGroupCellTest& t) {
+         t.writePrefs({{t.twin().key, NSStr("2")}}, PlistFormat::XML);
+       },
+       "none"},
+      {"the other picker's key",
+       [](ColorGroupCellTest& t) {
+         t.writePrefs(
+             {{t.twin().key == std::string("progressTintColor") ? "percentOnIconTintColor" : "progressTintColor",
+               NSNumber::withInteger(2)}},
+             PlistFormat::XML);
        },
        "none"},
   };
@@ -101,8 +105,10 @@ TEST_P(ColorGroupCellTest, TheDotShowsTheStoredColourOrIsNotDrawn) {
     EXPECT_EQ(cell->colorView()->superview(), cell);  // on the cell itself, not its content view
     EXPECT_EQ(cell->colorView()->frame(), CGRectMake(280, 0, 15, 15));
     EXPECT_EQ(cell->colorView()->layer()->cornerRadius(), 8);
-    if (c.color == "random") EXPECT_NE(dotColor(*cell), "none");
-    else EXPECT_EQ(dotColor(*cell), c.color);
+    if (c.color == "random")
+      EXPECT_NE(dotColor(*cell), "none");
+    else
+      EXPECT_EQ(dotColor(*cell), c.color);
     EXPECT_EQ(colorOf(cell->backgroundColor()), colorOf(UIColor::clearColor()));
     EXPECT_EQ(cell->reuseIdentifier(), "Cell");
     EXPECT_EQ(cell->textLabel()->textOrEmpty(), "Colour");
@@ -112,7 +118,8 @@ TEST_P(ColorGroupCellTest, TheDotShowsTheStoredColourOrIsNotDrawn) {
 
 TEST_P(ColorGroupCellTest, TheRowIsTwentyPointsHighAtAnyWidth) {
   const auto cell = makeCell();
-  for (float width : {0.0f, 320.0f, 768.0f, 2000.0f}) EXPECT_EQ(send<float>(cell, "preferredHeightForWidth:"_sel, width), 20);
+  for (float width : {0.0f, 320.0f, 768.0f, 2000.0f})
+    EXPECT_EQ(send<float>(cell, "preferredHeightForWidth:"_sel, width), 20);
 }
 
 TEST_P(ColorGroupCellTest, OnATabletTheDotStandsRightOfTheMiddle) {

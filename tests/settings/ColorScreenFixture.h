@@ -19,13 +19,16 @@
 #include <utility>
 #include <vector>
 
+// A colour as the tests compare it: "r,g,b,a", or "none".
+inline std::string colorOf(const UIColorRef& color) { return color ? color->describe() : "none"; }
+
 class ColorScreenFixture : public SettingsFixture {
  public:
   void SetUp() override {
     SettingsFixture::SetUp();
     useVirtualClock(0);
-    inProcess_ = NSNotificationCenter::defaultCenter()->addObserverForName(
-        "", nullptr, [this](const NSNotification& n) {
+    inProcess_ =
+        NSNotificationCenter::defaultCenter()->addObserverForName("", nullptr, [this](const NSNotification& n) {
           // Only the names the bundle posts; the platform may post its own.
           if (n.name().rfind("didChange", 0) != 0) return;
           takeSettingsPosts();

@@ -1,22 +1,19 @@
-#include "ColorScreenFixture.h"
-#include "PercentOnIconTintSettingsController.h"
-#include "ProgressTintSettingsController.h"
-
-#include "common/MoreColors.h"
-#include "uikit/CALayer.h"
-#include "uikit/UILabel.h"
-#include "uikit/UINavigationItem.h"
-#include "uikit/UIProgressView.h"
-
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "ColorScreenFixture.h"
+#include "PercentOnIconTintSettingsController.h"
+#include "ProgressTintSettingsController.h"
+#include "common/MoreColors.h"
+#include "uikit/CALayer.h"
+#include "uikit/UILabel.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/UIProgressView.h"
 
-std::string colorOf(const UIColorRef& color) { return color ? color->describe() : "none"; }
+namespace {
 
 // What tells the twins apart, as the user sees them.
 struct Twin {
@@ -28,7 +25,7 @@ struct Twin {
   std::function<std::string(UIView&)> previewState;
   std::string rest;
   std::function<std::string(int)> step;  // after `n` ticks of a run
-  bool restsAnimated;                     // the bar glides back; the label just changes
+  bool restsAnimated;                    // the bar glides back; the label just changes
 };
 
 void PrintTo(const Twin& twin, std::ostream* out) { *out << twin.className; }
@@ -97,8 +94,8 @@ TEST_P(TintPickerTest, ListsTheColoursWithSwatchesAndNoCheckMark) {
     EXPECT_EQ(cell->textLabel()->textOrEmpty(), want.name);
     EXPECT_EQ(cell->accessoryType(), UITableViewCellAccessoryNone);
     ASSERT_NE(cell->accessoryView(), nullptr);
-    EXPECT_EQ(cell->accessoryView()->frame(), CGRectMake(cell->accessoryView()->frame().origin.x,
-                                                         cell->accessoryView()->frame().origin.y, 20, 20));
+    EXPECT_EQ(cell->accessoryView()->frame(),
+              CGRectMake(cell->accessoryView()->frame().origin.x, cell->accessoryView()->frame().origin.y, 20, 20));
     EXPECT_EQ(cell->accessoryView()->layer()->cornerRadius(), 10);
     EXPECT_EQ(colorOf(cell->accessoryView()->backgroundColor()), want.swatch);
   }
@@ -112,13 +109,25 @@ TEST_P(TintPickerTest, ThePreviewShowsTheStoredColourOrItsOwnLook) {
     std::string color;
   } cases[] = {
       {"no file", [](TintPickerTest& t) { t.removePrefs(); }, twin().defaultColor},
-      {"black (default)", [](TintPickerTest& t) { t.writePrefs({{t.twin().key, NSNumber::withInteger(0)}}, PlistFormat::XML); },
+      {"black (default)",
+       [](TintPickerTest& t) {
+         t.writePrefs({{t.twin().key, NSNumber::withInteger(0)}}, PlistFormat::XML);
+       },
        twin().defaultColor},
-      {"red", [](TintPickerTest& t) { t.writePrefs({{t.twin().key, NSNumber::withInteger(2)}}, PlistFormat::Binary); },
+      {"red",
+       [](TintPickerTest& t) {
+         t.writePrefs({{t.twin().key, NSNumber::withInteger(2)}}, PlistFormat::Binary);
+       },
        colorOf(UIColor::redColor())},
-      {"beyond the colours", [](TintPickerTest& t) { t.writePrefs({{t.twin().key, NSNumber::withInteger(39)}}, PlistFormat::XML); },
+      {"beyond the colours",
+       [](TintPickerTest& t) {
+         t.writePrefs({{t.twin().key, NSNumber::withInteger(39)}}, PlistFormat::XML);
+       },
        twin().defaultColor},
-      {"no number", [](TintPickerTest& t) { t.writePrefs({{t.twin().key, NSStr("2")}}, PlistFormat::XML); },
+      {"no number",
+       [](TintPickerTest& t) {
+         t.writePrefs({{t.twin().key, NSStr("2")}}, PlistFormat::XML);
+       },
        twin().defaultColor},
   };
   for (const auto& c : cases) {
