@@ -16,12 +16,6 @@ const TintDotKind kLabelTintDot = {"percentOnIconTintColor", "didChangePercentTi
 
 TintDotCell::TintDotCell(Class cls, const TintDotKind& kind) : PSTableCell(cls), kind_(kind) {}
 
-// The centre holds its observers weakly and calls none that has gone; removing the registrations
-// of freed observers, this one among them, ends the observing here rather than at the next post.
-TintDotCell::~TintDotCell() {
-  if (observing_) NSNotificationCenter::defaultCenter()->removeObserver(nullptr);
-}
-
 id TintDotCell::initWithSpecifier(id specifier) {
   id self = send<id>(this, "initWithStyle:reuseIdentifier:specifier:"_sel,
                      static_cast<NSInteger>(UITableViewCellStyleDefault), id(NSStr(kReuseIdentifier)), specifier);
@@ -34,6 +28,9 @@ id TintDotCell::initWithSpecifier(id specifier) {
     addSubview(colorView_);
   }
   readStoredColor();
+  // The centre holds the cell weakly: the registration matches nothing once the cell is freed,
+  // and the centre drops it at its next post. Nothing is asked of the centre as the cell goes,
+  // which may be while the centre itself is releasing what held the cell.
   if (!observing_) {
     NSNotificationCenter::defaultCenter()->addObserver(self, "changedColor:"_sel, kind_.notification, nullptr);
     observing_ = true;

@@ -9,8 +9,9 @@
 // "preferredHeightForWidth:" (20 for every width).
 //
 // The dot is a direct subview of the cell, made once; the cell registers once, from the end of
-// its first initialisation, and stops observing when it is freed. Index 0, an index beyond the
-// colours and a value that is no number all leave the dot without colour, so it is not drawn.
+// its first initialisation, and the centre holds it weakly, so it stops observing when it is
+// freed. Index 0, an index beyond the colours and a value that is no number all leave the dot
+// without colour, so it is not drawn.
 #pragma once
 
 #include "foundation/Values.h"
@@ -36,7 +37,6 @@ class TintDotCell : public PSTableCell {
   static constexpr const char* kReuseIdentifier = "Cell";
 
   TintDotCell(Class cls, const TintDotKind& kind);
-  ~TintDotCell() override;
 
   // The messages, registered on each cell class by registerDotCellClass.
   id initWithSpecifier(id specifier);
