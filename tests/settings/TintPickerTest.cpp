@@ -26,6 +26,8 @@ struct Twin {
   std::string rest;
   std::function<std::string(int)> step;  // after `n` ticks of a run
   bool restsAnimated;                    // the bar glides back; the label just changes
+  CGRect frame;
+  std::string builtColor;  // before the stored colour is read
 };
 
 void PrintTo(const Twin& twin, std::ostream* out) { *out << twin.className; }
@@ -40,11 +42,11 @@ const Twin kTwins[] = {
     {"ProgressTintSettingsController", "progressTintColor", "didChangeColor",
      [](UIView& v) { return colorOf(dynamic_cast<UIProgressView&>(v).progressTintColor()); }, "none",
      [](UIView& v) { return barProgress(dynamic_cast<UIProgressView&>(v).progress()); }, "0.30",
-     [](int n) { return barProgress(0.05f * static_cast<float>(n)); }, true},
+     [](int n) { return barProgress(0.05f * static_cast<float>(n)); }, true, CGRectMake(20, 22, 280, 20), "none"},
     {"PercentOnIconTintSettingsController", "percentOnIconTintColor", "didChangePercentTintColor",
      [](UIView& v) { return colorOf(dynamic_cast<UILabel&>(v).textColor()); }, colorOf(UIColor::blackColor()),
      [](UIView& v) { return dynamic_cast<UILabel&>(v).textOrEmpty(); }, "0%",
-     [](int n) { return std::to_string(n) + "%"; }, false},
+     [](int n) { return std::to_string(n) + "%"; }, false, CGRectMake(3, 0, 60, 60), colorOf(UIColor::whiteColor())},
 };
 
 class TintPickerTest : public ColorScreenFixture, public ::testing::WithParamInterface<Twin> {
@@ -69,6 +71,27 @@ class TintPickerTest : public ColorScreenFixture, public ::testing::WithParamInt
  private:
   std::shared_ptr<TintPickerController> picker_;
 };
+
+TEST_P(TintPickerTest, InitBuildsThePreviewAndItsButton) {
+  writePrefs({{twin().key, NSNumber::withInteger(2)}}, PlistFormat::XML);
+  const auto picker = makeController<TintPickerController>(objc_getClass(twin().className));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->isViewLoaded());
+  ASSERT_NE(picker->preview(), nullptr);
+  EXPECT_EQ(picker->navigationItem()->titleView(), picker->preview());
+  EXPECT_EQ(picker->preview()->frame(), twin().frame);
+  EXPECT_EQ(twin().previewColor(*picker->preview()), twin().builtColor);
+  EXPECT_EQ(twin().previewState(*picker->preview()), twin().rest);
+  if (const auto label = std::dynamic_pointer_cast<UILabel>(picker->preview())) {
+    EXPECT_EQ(label->textAlignment(), NSTextAlignmentCenter);
+  }
+  const UIBarButtonItemRef button = picker->navigationItem()->rightBarButtonItem();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->title(), "Preview");
+  EXPECT_EQ(button->style(), UIBarButtonItemStyleBordered);
+  EXPECT_EQ(button->target(), picker);
+  EXPECT_EQ(sel_getName(button->action()), std::string("animateTapped:"));
+}
 
 TEST_P(TintPickerTest, ListsTheColoursWithSwatchesAndNoCheckMark) {
   open();
@@ -134,12 +157,7 @@ TEST_P(TintPickerTest, ThePreviewShowsTheStoredColourOrItsOwnLook) {
     SCOPED_TRACE(c.name);
     c.store(*this);
     open();
-    EXPECT_EQ(picker()->navigationItem()->titleView(), picker()->preview());
     EXPECT_EQ(previewColor(), c.color);
-    EXPECT_EQ(twin().previewState(preview()), twin().rest);
-    ASSERT_NE(previewButton(), nullptr);
-    EXPECT_EQ(previewButton()->title(), "Preview");
-    EXPECT_EQ(previewButton()->style(), UIBarButtonItemStyleBordered);
     pop();
   }
   EXPECT_TRUE(posts().empty());
