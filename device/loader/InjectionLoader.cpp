@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::string_view kSuffix = ".dylib";
 
+}  // namespace
+
 // Code is run from here: refuse a file or directory that another user could have replaced.
-bool safeToLoadFrom(const std::string& path, std::string* why) {
+bool isSafeToLoadFrom(const std::string& path, std::string* why) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     *why = "cannot be examined";
@@ -33,8 +35,6 @@ bool safeToLoadFrom(const std::string& path, std::string* why) {
   }
   return true;
 }
-
-}  // namespace
 
 const char* stateName(LoadRecord::State state) {
   switch (state) {
@@ -60,7 +60,7 @@ std::vector<LoadRecord> loadInjectedLibraries(const std::string& hostDirectory, 
   if (!fs::is_directory(hostDirectory, ec)) return records;  // nothing installed
 
   std::string why;
-  if (!safeToLoadFrom(hostDirectory, &why)) {
+  if (!isSafeToLoadFrom(hostDirectory, &why)) {
     errors << who << ": " << hostDirectory << " " << why << "; nothing is loaded from it\n";
     return records;
   }
@@ -86,7 +86,7 @@ std::vector<LoadRecord> loadInjectedLibraries(const std::string& hostDirectory, 
       errors << who << ": not loading " << name << ": the filter " << record.detail << "\n";
     } else if (!filter.matches(target)) {
       record.state = LoadRecord::State::Skipped;
-    } else if (!safeToLoadFrom(libraryPath, &why)) {
+    } else if (!isSafeToLoadFrom(libraryPath, &why)) {
       record.state = LoadRecord::State::Unsafe;
       record.detail = name + " " + why;
       errors << who << ": not loading " << record.detail << "\n";
