@@ -1,0 +1,135 @@
+// The test bundle's first pane: a specifier list ("TestPrefs") whose rows post, restart the home
+// screen, send mail, fetch a served file, open a link and show a themed alert, with a share
+// button in the bar. It tints the bar on screen (the navigation bar of the navigation controller
+// that holds its own), as a settings bundle does.
+#include "components/ThemedAlertView.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Shell.h"
+#include "foundation/URL.h"
+#include "preferences/ObjectIvar.h"
+#include "preferences/PSListController.h"
+#include "services/MFMailComposeViewController.h"
+#include "services/SLComposeViewController.h"
+#include "uikit/UIAlertView.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIColor.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UISwitch.h"
+
+namespace {
+
+constexpr const char* kBundlePath = "/Library/PreferenceBundles/TestPrefs.bundle";
+constexpr NSInteger kRespringTag = 2000;
+
+UIColorRef accent() { return UIColor::colorWithRed(4 / 255.0f, 108 / 255.0f, 152 / 255.0f, 1); }
+
+class TestPrefsRootController : public PSListController {
+ public:
+  using PSListController::PSListController;
+
+  static Class staticClass() {
+    using Self = TestPrefsRootController;
+    static const Class cls = ClassBuilder<Self>("TestPrefsRootController", PSListController::staticClass())
+                                 .method<&Self::init>("init")
+                                 .method<&Self::specifiers>("specifiers")
+                                 .method<&Self::viewDidLoad>("viewDidLoad")
+                                 .method<&Self::centered>("tableView:titleAlignmentForHeaderInSection:")
+                                 .method<&Self::centered>("tableView:titleAlignmentForFooterInSection:")
+                                 .method<&Self::respring>("respring:")
+                                 .method<&Self::clickedButtonAtIndex>("alertView:clickedButtonAtIndex:")
+                                 .method<&Self::sendMail>("sendMail:")
+                                 .method<&Self::mailFinished>("mailComposeController:didFinishWithResult:error:")
+                                 .method<&Self::checkIssues>("checkIssues:")
+                                 .method<&Self::openSite>("openSite:")
+                                 .method<&Self::showDemo>("showDemo:")
+                                 .method<&Self::share>("share:")
+                                 .done();
+    return cls;
+  }
+
+  id init() {
+    id self = PSListController::init();
+    auto icon = UIImage::imageWithContentsOfFile(std::string(kBundlePath) + "/icon.png");
+    auto titleView = UIImageView::withImage(icon ? icon->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate) : nullptr);
+    navigationItem()->setTitleView(titleView);
+    return self;
+  }
+
+  id specifiers() {
+    Ivar ivar = class_getInstanceVariable(object_getClass(this), "_specifiers");
+    auto list = std::dynamic_pointer_cast<NSArray>(object_getIvar(this, ivar));
+    if (!list || list->count() == 0)
+      object_setIvar(this, ivar, send<id>(this, "loadSpecifiersFromPlistName:target:"_sel, id(NSStr("TestPrefs")), shared_from_this()));
+    return object_getIvar(this, ivar);
+  }
+
+  void viewDidLoad() {
+    if (auto outer = navigationController() ? navigationController()->navigationController() : nullptr)
+      outer->navigationBar()->setTintColor(accent());
+    view()->setTintColor(accent());
+    UISwitch::appearanceWhenContainedIn(object_getClass(this))->setOnTintColor(accent());
+    auto shareButton = UIBarButtonItem::withTitle("Share", UIBarButtonItemStylePlain, shared_from_this(), "share:"_sel);
+    auto icon = UIBarButtonItem::withImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + "/icon.png"),
+                                           UIBarButtonItemStylePlain, nullptr, nullptr);
+    icon->setEnabled(false);
+    navigationItem()->setRightBarButtonItems({shareButton, icon});
+  }
+
+  NSInteger centered(id, NSInteger) { return kTitleAlignmentCentered; }
+
+  void respring(id) {
+    auto alert = UIAlertView::make("Respring?", "Are you sure you want to respring?", shared_from_this(), "No", {"Yes"});
+    alert->setTag(kRespringTag);
+    dispatch_async(dispatch_get_main_queue(), [alert] { alert->show(); });
+  }
+
+  void clickedButtonAtIndex(id alert, NSInteger index) {
+    if (index == 0 || send<NSInteger>(alert, "tag"_sel) != kRespringTag) return;
+    shell().system("killall backboardd");
+  }
+
+  void sendMail(id) {
+    if (!MFMailComposeViewController::canSendMail()) {
+      UIAlertView::make("No mail accounts are set up.", "Use the Mail settings to add a new account.", nullptr, "OK")->show();
+      return;
+    }
+    auto composer = MFMailComposeViewController::make();
+    composer->setMailComposeDelegate(shared_from_this());
+    composer->setToRecipients(NSArray::make({NSStr("support@example.com")}));
+    composer->setSubject(NSStr("TestPrefs Support"));
+    composer->setMessageBody(NSStr("\n\nDevice information"), false);
+    if (auto packages = shell().readOutput("/usr/bin/dpkg -l"))
+      composer->addAttachmentData(NSData::make(std::vector<std::uint8_t>(packages->begin(), packages->end())),
+                                  NSStr("text/plain"), NSStr("tweaks.txt"));
+    presentViewController(composer, true, nullptr);
+  }
+
+  void mailFinished(id composer, NSInteger, id) {
+    send(composer, "dismissViewControllerAnimated:completion:"_sel, true, std::function<void()>{});
+  }
+
+  void checkIssues(id) {
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [] {
+      auto url = NSURL::URLWithString("https://example.com/issues.plist");
+      auto list = url ? dictionaryWithContentsOfURL(*url) : nullptr;
+      std::string text = list ? stringOf(list->objectForKey("issues")).value_or("") : "";
+      dispatch_async(dispatch_get_main_queue(), [text] { UIAlertView::make("Known Issues", text, nullptr, "Sure!")->show(); });
+    });
+  }
+
+  void openSite(id) { UIApplication::sharedApplication()->openURL(NSURL::URLWithString("https://example.com/testprefs")); }
+
+  void showDemo(id) { ThemedAlertView::make("Demo Alert!", "A preview.", "Dismiss")->show(); }
+
+  void share(id) {
+    auto sheet = SLComposeViewController::composeViewControllerForServiceType(NSStr("com.apple.social.twitter"));
+    if (!sheet) return;
+    sheet->setInitialText(NSStr("I love #TestPrefs"));
+    sheet->addURL(NSURL::URLWithString("https://example.com/package/com.zentak.testprefs/"));
+    presentViewController(sheet, true, nullptr);
+  }
+};
+ZK_REGISTER_CLASS(TestPrefsRootController)
+
+}  // namespace
