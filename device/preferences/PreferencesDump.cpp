@@ -23,8 +23,6 @@ namespace zk::device {
 
 namespace {
 
-const char* className(const Object& object) { return class_getName(object.isa()); }
-
 std::string imageName(const UIImageRef& image) {
   if (!image) return "none";
   std::string name = image->fileName().empty() ? "unnamed" : image->fileName();
@@ -41,7 +39,7 @@ std::string titleView(const std::shared_ptr<UIView>& view) {
     return "label:" + dumpString(label->textOrEmpty()) + ",color=" + dumpColor(label->textColor());
   if (auto bar = std::dynamic_pointer_cast<UIProgressView>(view))
     return "progress:" + dumpFixed(bar->progress()) + ",color=" + dumpColor(bar->progressTintColor());
-  return std::string("view:") + className(*view);
+  return std::string("view:") + classNameOf(*view);
 }
 
 std::string screenLine(const SettingsNavigation& navigation, const UIViewControllerRef& pane) {
@@ -49,7 +47,7 @@ std::string screenLine(const SettingsNavigation& navigation, const UIViewControl
   auto view = pane->viewIfLoaded();
   return DumpLine("screen")
       .field("depth", std::to_string(navigation.panes().size() - 1))
-      .field("class", className(*pane))
+      .field("class", classNameOf(*pane))
       .string("title", item->title().value_or(""))
       .field("title-view", titleView(item->titleView()))
       .field("nav-tint", dumpColor(navigation.visibleBar()->ownTintColor()))
@@ -76,7 +74,7 @@ std::vector<std::string> barButtonLines(const UIViewControllerRef& pane) {
     line.yesNo("enabled", item.isEnabled());
     if (auto custom = item.customView()) {
       if (isPlainView(custom)) line.field("swatch", dumpColor(custom->backgroundColor()));
-      else line.field("view", className(*custom));
+      else line.field("view", classNameOf(*custom));
     }
     lines.push_back(line);
   }
@@ -115,27 +113,17 @@ bool highlights(SettingsScreen& screen, const NSIndexPathRef& ip, const PSSpecif
   return specifier->cellType() == PSLinkCell || specifier->cellType() == PSButtonCell;
 }
 
-// The first view of that kind the row shows: its accessory view first, then anything in the cell.
-template <class T>
-std::shared_ptr<T> shown(const UITableViewCell& cell) {
-  if (auto accessory = cell.accessoryView()) {
-    if (auto t = std::dynamic_pointer_cast<T>(accessory)) return t;
-    if (auto t = accessory->firstSubviewOfType<T>()) return t;
-  }
-  return cell.firstSubviewOfType<T>();
-}
-
 void addControls(DumpLine& line, const UITableViewCell& cell) {
-  if (auto control = shown<UISwitch>(cell))
+  if (auto control = shownInCell<UISwitch>(cell))
     line.field("switch", control->isOn() ? "on" : "off").field("on-tint", dumpColor(control->onTintColor()));
-  if (auto control = shown<UISegmentedControl>(cell)) {
+  if (auto control = shownInCell<UISegmentedControl>(cell)) {
     std::vector<std::string> items;
     for (NSUInteger i = 0; i < control->numberOfSegments(); ++i) items.push_back(control->titleForSegmentAtIndex(i).value_or(""));
     const NSInteger selected = control->selectedSegmentIndex();
     line.field("segment", selected < 0 ? "none" : std::to_string(selected)).string("items", joinDumpItems(items));
   }
-  if (auto control = shown<UISlider>(cell)) line.field("slider", dumpFixed(control->value()));
-  if (auto control = shown<UITextField>(cell)) line.string("field", control->text());
+  if (auto control = shownInCell<UISlider>(cell)) line.field("slider", dumpFixed(control->value()));
+  if (auto control = shownInCell<UITextField>(cell)) line.string("field", control->text());
   auto accessory = cell.accessoryView();
   if (auto label = std::dynamic_pointer_cast<UILabel>(accessory)) line.string("style-label", label->textOrEmpty());
   else if (isPlainView(accessory)) line.field("swatch", dumpColor(accessory->backgroundColor()));
@@ -160,7 +148,7 @@ std::string rowLine(SettingsScreen& screen, const NSIndexPathRef& ip, const UITa
   DumpLine line("row");
   line.word(rowReference(ip))
       .string("label", screen.labelOf(ip))
-      .field("cell", className(cell))
+      .field("cell", classNameOf(cell))
       .field("height", ViewProperties::number(CGRectGetHeight(screen.table()->rectForRowAtIndexPath(ip))))
       .field("alpha", dumpFixed(cell.contentView() ? cell.contentView()->alpha() : cell.alpha()))
       .yesNo("touches", cell.isUserInteractionEnabled())

@@ -19,15 +19,13 @@ namespace {
 
 CommandResult usage(const std::string& form) { return CommandResult::failure("usage: settings " + form); }
 
-const char* className(const Object& object) { return class_getName(object.isa()); }
-
-template <class T>
-std::shared_ptr<T> controlIn(const UITableViewCell& cell) {
-  if (auto accessory = cell.accessoryView()) {
-    if (auto t = std::dynamic_pointer_cast<T>(accessory)) return t;
-    if (auto t = accessory->firstSubviewOfType<T>()) return t;
-  }
-  return cell.firstSubviewOfType<T>();
+// A tap on button `index` of the alert on top of its kind; nullopt when none of that kind is shown.
+template <class Alert>
+std::optional<CommandResult> tapAlertButton(const std::string& index) {
+  auto alert = Alert::topAlert();
+  if (!alert) return std::nullopt;
+  if (alert->tapButtonAtIndex(static_cast<NSInteger>(*parseInteger(index)))) return CommandResult::success();
+  return CommandResult::failure("the alert " + quoteString(alert->title().value_or("")) + " has no button " + index + " to tap");
 }
 
 std::vector<UIButton*> buttonsIn(const UIView& view) {
@@ -71,7 +69,7 @@ std::string SettingsCommands::alertInTheWay() const {
 }
 
 std::string SettingsCommands::presentedInTheWay() const {
-  if (auto presented = navigation_.presented()) return std::string("the ") + className(*presented) + " on screen is in the way";
+  if (auto presented = navigation_.presented()) return std::string("the ") + classNameOf(*presented) + " on screen is in the way";
   return "";
 }
 
@@ -118,7 +116,7 @@ CommandResult SettingsCommands::flip(const std::string& reference, const std::st
   std::string error;
   auto row = findRow(reference, &error);
   if (!row) return CommandResult::failure(error);
-  auto control = controlIn<UISwitch>(*row->cell);
+  auto control = shownInCell<UISwitch>(*row->cell);
   if (!control) return CommandResult::failure(row->name + " has no switch");
   if (control->isOn() == (state == "on")) return CommandResult::success();
   if (!reachableByTouch(*control) || !control->userFlip()) return CommandResult::failure("the switch of " + row->name + " takes no touches");
@@ -131,7 +129,7 @@ CommandResult SettingsCommands::segment(const std::string& reference, const std:
   std::string error;
   auto row = findRow(reference, &error);
   if (!row) return CommandResult::failure(error);
-  auto control = controlIn<UISegmentedControl>(*row->cell);
+  auto control = shownInCell<UISegmentedControl>(*row->cell);
   if (!control) return CommandResult::failure(row->name + " has no segmented control");
   if (*n < 0 || static_cast<NSUInteger>(*n) >= control->numberOfSegments())
     return CommandResult::failure(row->name + " has no segment " + index + " (it has " +
@@ -147,7 +145,7 @@ CommandResult SettingsCommands::slide(const std::string& reference, const std::s
   std::string error;
   auto row = findRow(reference, &error);
   if (!row) return CommandResult::failure(error);
-  auto control = controlIn<UISlider>(*row->cell);
+  auto control = shownInCell<UISlider>(*row->cell);
   if (!control) return CommandResult::failure(row->name + " has no slider");
   if (!reachableByTouch(*control)) return CommandResult::failure("the slider of " + row->name + " takes no touches");
   control->userDrag({static_cast<float>(*target)});
@@ -158,7 +156,7 @@ CommandResult SettingsCommands::type(const std::string& reference, const std::st
   std::string error;
   auto row = findRow(reference, &error);
   if (!row) return CommandResult::failure(error);
-  auto field = controlIn<UITextField>(*row->cell);
+  auto field = shownInCell<UITextField>(*row->cell);
   if (!field) return CommandResult::failure(row->name + " has no text field");
   if (!reachableByTouch(*field) || !field->userType(text))
     return CommandResult::failure("the text field of " + row->name + " does not take the keyboard");
@@ -211,7 +209,7 @@ CommandResult SettingsCommands::barButton(const std::string& which) {
       if (candidate->title() == which || (!candidate->title() && candidate->systemItem() && candidate->describe().rfind(which, 0) == 0))
         item = candidate;
   }
-  const std::string screen = className(*pane);
+  const std::string screen = classNameOf(*pane);
   if (!item) return CommandResult::failure(screen + " has no bar button " + quoteString(which) + " (it has " + std::to_string(items.size()) + ")");
   if (!item->isEnabled()) return CommandResult::failure("the bar button " + quoteString(which) + " of " + screen + " is disabled");
   if (auto custom = item->customView()) {
@@ -228,23 +226,16 @@ CommandResult SettingsCommands::back() {
   if (auto why = presentedInTheWay(); !why.empty()) return CommandResult::failure(why);
   auto pane = navigation_.topPane();
   if (navigation_.panes().size() < 2) return CommandResult::failure("the Settings list is the first screen: it has no back button");
-  if (pane->navigationItem()->hidesBackButton()) return CommandResult::failure(std::string(className(*pane)) + " hides its back button");
+  if (pane->navigationItem()->hidesBackButton()) return CommandResult::failure(std::string(classNameOf(*pane)) + " hides its back button");
   send<id>(navigation_.inner(), "popViewControllerAnimated:"_sel, true);
   return CommandResult::success();
 }
 
 CommandResult SettingsCommands::alertButton(const std::string& index) {
-  auto n = parseInteger(index);
-  if (!n) return usage("alert button N");
-  const auto i = static_cast<NSInteger>(*n);
-  if (auto alert = ThemedAlertView::topAlert()) {
-    if (!alert->tapButtonAtIndex(i)) return CommandResult::failure("the alert " + quoteString(alert->title().value_or("")) + " has no button " + index + " to tap");
-    return CommandResult::success();
-  }
-  if (auto alert = UIAlertView::topAlert()) {
-    if (!alert->tapButtonAtIndex(i)) return CommandResult::failure("the alert " + quoteString(alert->title().value_or("")) + " has no button " + index + " to tap");
-    return CommandResult::success();
-  }
+  if (!parseInteger(index)) return usage("alert button N");
+  // The themed alert, when one is shown, stands over the platform's plain one.
+  if (auto tapped = tapAlertButton<ThemedAlertView>(index)) return *tapped;
+  if (auto tapped = tapAlertButton<UIAlertView>(index)) return *tapped;
   return CommandResult::failure("no alert is shown");
 }
 

@@ -54,3 +54,16 @@ UITableViewRef visibleTableOf(const UIViewControllerRef& controller);
 bool reachableByTouch(const UIView& view);
 // "1.2" for section 1, row 2.
 std::string rowReference(const NSIndexPathRef& indexPath);
+// The runtime class name, as dumps and messages name screens and cells.
+inline const char* classNameOf(const Object& object) { return class_getName(object.isa()); }
+
+// The first view of that kind a row shows: its accessory view (or inside it) first, then anything
+// in the cell.
+template <class T>
+std::shared_ptr<T> shownInCell(const UITableViewCell& cell) {
+  if (auto accessory = cell.accessoryView()) {
+    if (auto t = std::dynamic_pointer_cast<T>(accessory)) return t;
+    if (auto t = accessory->firstSubviewOfType<T>()) return t;
+  }
+  return cell.firstSubviewOfType<T>();
+}
