@@ -1,9 +1,11 @@
 #include "preferences/SettingsNavigation.h"
 
+#include "preferences/SettingsRootController.h"
+
 SettingsNavigation::SettingsNavigation(const UIViewControllerRef& root) {
   inner_ = UINavigationController::withRoot(root);
   inner_->setNavigationBarHidden(true, false);
-  outer_ = UINavigationController::withRoot(inner_);
+  outer_ = SettingsRootController::holding(inner_);
   window_ = UIWindow::make();
   window_->setRootViewController(outer_);
   window_->makeKeyAndVisible();

@@ -1,7 +1,8 @@
 // The Settings app's window: an outer navigation controller, whose bar is the one on screen,
 // holding an inner navigation controller whose stack is the Settings list and the panes pushed
 // from it. A pane therefore finds the bar the user sees as the navigation bar of the navigation
-// controller that holds its own navigation controller. The inner controller's own bar stays
+// controller that holds its own navigation controller, and the outer controller's view controllers
+// as the panes on the stack (SettingsRootController.h). The inner controller's own bar stays
 // hidden; the outer bar shows the items of the inner stack (mirrorBar).
 #pragma once
 

@@ -17,6 +17,8 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UISwitch.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kBundlePath = "/Library/PreferenceBundles/TestPrefs.bundle";
@@ -34,6 +36,7 @@ class TestPrefsRootController : public PSListController {
                                  .method<&Self::init>("init")
                                  .method<&Self::specifiers>("specifiers")
                                  .method<&Self::viewDidLoad>("viewDidLoad")
+                                 .method<&Self::viewWillDisappear>("viewWillDisappear:")
                                  .method<&Self::centered>("tableView:titleAlignmentForHeaderInSection:")
                                  .method<&Self::centered>("tableView:titleAlignmentForFooterInSection:")
                                  .method<&Self::respring>("respring:")
@@ -74,6 +77,18 @@ class TestPrefsRootController : public PSListController {
                                            UIBarButtonItemStylePlain, nullptr, nullptr);
     icon->setEnabled(false);
     navigationItem()->setRightBarButtonItems({shareButton, icon});
+  }
+
+  // Popped: the tints go with the pane; covered by a pane pushed over it, they stay.
+  void viewWillDisappear(bool animated) {
+    auto outer = navigationController() ? navigationController()->navigationController() : nullptr;
+    auto shown = std::dynamic_pointer_cast<NSArray>(send<id>(outer, "viewControllers"_sel));
+    const bool stays = shown && std::find(shown->items().begin(), shown->items().end(), shared_from_this()) != shown->items().end();
+    if (outer && !stays) {
+      view()->setTintColor(nullptr);
+      outer->navigationBar()->setTintColor(nullptr);
+    }
+    PSListController::viewWillDisappear(animated);
   }
 
   NSInteger centered(id, NSInteger) { return kTitleAlignmentCentered; }
