@@ -111,30 +111,36 @@ CommandResult SettingsCommands::tap(const std::string& reference) {
   return CommandResult::success();
 }
 
+template <class T>
+std::shared_ptr<T> SettingsCommands::touchableControl(const std::string& reference, const std::string& kind, std::string* name,
+                                                      std::string* error) {
+  auto row = findRow(reference, error);
+  if (!row) return nullptr;
+  *name = row->name;
+  auto control = shownInCell<T>(*row->cell);
+  if (!control) *error = row->name + " has no " + kind;
+  else if (!reachableByTouch(*control)) *error = "the " + kind + " of " + row->name + " takes no touches";
+  else return control;
+  return nullptr;
+}
+
 CommandResult SettingsCommands::flip(const std::string& reference, const std::string& state) {
   if (state != "on" && state != "off") return usage("switch ROW on|off");
-  std::string error;
-  auto row = findRow(reference, &error);
-  if (!row) return CommandResult::failure(error);
-  auto control = shownInCell<UISwitch>(*row->cell);
-  if (!control) return CommandResult::failure(row->name + " has no switch");
-  if (control->isOn() == (state == "on")) return CommandResult::success();
-  if (!reachableByTouch(*control) || !control->userFlip()) return CommandResult::failure("the switch of " + row->name + " takes no touches");
+  std::string name, error;
+  auto control = touchableControl<UISwitch>(reference, "switch", &name, &error);
+  if (!control) return CommandResult::failure(error);
+  if (control->isOn() != (state == "on")) control->userFlip();
   return CommandResult::success();
 }
 
 CommandResult SettingsCommands::segment(const std::string& reference, const std::string& index) {
   auto n = parseInteger(index);
   if (!n) return usage("segment ROW N");
-  std::string error;
-  auto row = findRow(reference, &error);
-  if (!row) return CommandResult::failure(error);
-  auto control = shownInCell<UISegmentedControl>(*row->cell);
-  if (!control) return CommandResult::failure(row->name + " has no segmented control");
+  std::string name, error;
+  auto control = touchableControl<UISegmentedControl>(reference, "segmented control", &name, &error);
+  if (!control) return CommandResult::failure(error);
   if (*n < 0 || static_cast<NSUInteger>(*n) >= control->numberOfSegments())
-    return CommandResult::failure(row->name + " has no segment " + index + " (it has " +
-                                  std::to_string(control->numberOfSegments()) + ")");
-  if (!reachableByTouch(*control)) return CommandResult::failure("the segmented control of " + row->name + " takes no touches");
+    return CommandResult::failure(name + " has no segment " + index + " (it has " + std::to_string(control->numberOfSegments()) + ")");
   control->userSelectSegment(static_cast<NSInteger>(*n));
   return CommandResult::success();
 }
@@ -142,24 +148,18 @@ CommandResult SettingsCommands::segment(const std::string& reference, const std:
 CommandResult SettingsCommands::slide(const std::string& reference, const std::string& value) {
   auto target = parseReal(value);
   if (!target) return usage("slider ROW VALUE");
-  std::string error;
-  auto row = findRow(reference, &error);
-  if (!row) return CommandResult::failure(error);
-  auto control = shownInCell<UISlider>(*row->cell);
-  if (!control) return CommandResult::failure(row->name + " has no slider");
-  if (!reachableByTouch(*control)) return CommandResult::failure("the slider of " + row->name + " takes no touches");
+  std::string name, error;
+  auto control = touchableControl<UISlider>(reference, "slider", &name, &error);
+  if (!control) return CommandResult::failure(error);
   control->userDrag({static_cast<float>(*target)});
   return CommandResult::success();
 }
 
 CommandResult SettingsCommands::type(const std::string& reference, const std::string& text) {
-  std::string error;
-  auto row = findRow(reference, &error);
-  if (!row) return CommandResult::failure(error);
-  auto field = shownInCell<UITextField>(*row->cell);
-  if (!field) return CommandResult::failure(row->name + " has no text field");
-  if (!reachableByTouch(*field) || !field->userType(text))
-    return CommandResult::failure("the text field of " + row->name + " does not take the keyboard");
+  std::string name, error;
+  auto field = touchableControl<UITextField>(reference, "text field", &name, &error);
+  if (!field) return CommandResult::failure(error);
+  if (!field->userType(text)) return CommandResult::failure("the text field of " + name + " does not take the keyboard");
   return CommandResult::success();
 }
 

@@ -46,6 +46,10 @@ class SettingsCommands {
 
   // The row on the screen in front, revealed; nullopt with *error.
   std::optional<Row> findRow(const std::string& row, std::string* error);
+  // The row's control of that kind ("switch", "slider"...) when a touch reaches it; nil with
+  // *error. *name gets the row's name for later messages.
+  template <class T>
+  std::shared_ptr<T> touchableControl(const std::string& row, const std::string& kind, std::string* name, std::string* error);
   // Why the screen takes no touch now (an alert over it), or "".
   std::string alertInTheWay() const;
   std::string presentedInTheWay() const;

@@ -2,12 +2,12 @@
 // screen, send mail, fetch a served file, open a link and show a themed alert, with a share
 // button in the bar. It tints the bar on screen (the navigation bar of the navigation controller
 // that holds its own), as a settings bundle does.
+#include "SpecifierList.h"
+
 #include "components/ThemedAlertView.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Shell.h"
 #include "foundation/URL.h"
-#include "preferences/ObjectIvar.h"
-#include "preferences/PSListController.h"
 #include "services/MFMailComposeViewController.h"
 #include "services/SLComposeViewController.h"
 #include "uikit/UIAlertView.h"
@@ -59,13 +59,7 @@ class TestPrefsRootController : public PSListController {
     return self;
   }
 
-  id specifiers() {
-    Ivar ivar = class_getInstanceVariable(object_getClass(this), "_specifiers");
-    auto list = std::dynamic_pointer_cast<NSArray>(object_getIvar(this, ivar));
-    if (!list || list->count() == 0)
-      object_setIvar(this, ivar, send<id>(this, "loadSpecifiersFromPlistName:target:"_sel, id(NSStr("TestPrefs")), shared_from_this()));
-    return object_getIvar(this, ivar);
-  }
+  id specifiers() { return specifiersLoadedOnce(*this, "TestPrefs"); }
 
   void viewDidLoad() {
     if (auto outer = navigationController() ? navigationController()->navigationController() : nullptr)
