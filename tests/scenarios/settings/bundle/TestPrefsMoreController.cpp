@@ -1,8 +1,12 @@
 // The test bundle's long pane ("More"): more rows than the screen holds, the last a button that
-// posts an in-process notification, so a row off screen must be scrolled to.
+// posts an in-process notification, so a row off screen must be scrolled to; a progress bar as its
+// title view.
 #include "SpecifierList.h"
 
 #include "foundation/NotificationCenter.h"
+#include "uikit/UIColor.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/UIProgressView.h"
 
 namespace {
 
@@ -13,10 +17,20 @@ class TestPrefsMoreController : public PSListController {
   static Class staticClass() {
     using Self = TestPrefsMoreController;
     static const Class cls = ClassBuilder<Self>("TestPrefsMoreController", PSListController::staticClass())
+                                 .method<&Self::init>("init")
                                  .method<&Self::specifiers>("specifiers")
                                  .method<&Self::lastTapped>("lastTapped:")
                                  .done();
     return cls;
+  }
+
+  id init() {
+    id self = PSListController::init();
+    auto preview = UIProgressView::make(CGRectMake(20, 22, 280, 20));
+    preview->setProgress(0.3f);
+    preview->setProgressTintColor(UIColor::redColor());
+    navigationItem()->setTitleView(preview);
+    return self;
   }
 
   id specifiers() { return specifiersLoadedOnce(*this, "More"); }

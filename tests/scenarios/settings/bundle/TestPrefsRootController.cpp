@@ -8,11 +8,14 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Shell.h"
 #include "foundation/URL.h"
+#include "services/CoreFoundationVersion.h"
 #include "services/MFMailComposeViewController.h"
+#include "services/MobileGestalt.h"
 #include "services/SLComposeViewController.h"
 #include "uikit/UIAlertView.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIColor.h"
+#include "uikit/UIDevice.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UISwitch.h"
@@ -107,7 +110,14 @@ class TestPrefsRootController : public PSListController {
     composer->setMailComposeDelegate(shared_from_this());
     composer->setToRecipients(NSArray::make({NSStr("support@example.com")}));
     composer->setSubject(NSStr("TestPrefs Support"));
-    composer->setMessageBody(NSStr("\n\nDevice information"), false);
+    // The device's answers where the system has them, else what UIDevice knows.
+    const bool answers = kCFCoreFoundationVersionNumber >= 793.0;
+    auto answer = [](const char* key) { return stringOf(MGCopyAnswer(NSStr(key))).value_or("?"); };
+    auto device = UIDevice::currentDevice();
+    const std::string body = "\n\nDevice information: " + (answers ? answer("ProductType") : device->model()) + ", iOS " +
+                             (answers ? answer("ProductVersion") : device->systemVersion()) + " (" +
+                             (answers ? answer("BuildVersion") : std::string("?")) + ")";
+    composer->setMessageBody(NSStr(body), false);
     if (auto packages = shell().readOutput("/usr/bin/dpkg -l"))
       composer->addAttachmentData(NSData::make(std::vector<std::uint8_t>(packages->begin(), packages->end())),
                                   NSStr("text/plain"), NSStr("tweaks.txt"));
