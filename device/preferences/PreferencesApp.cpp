@@ -11,8 +11,11 @@ using zk::device::CommandResult;
 
 ZK_REGISTER_HOST_APP("preferences", PreferencesApp)
 
-// Before anything is injected: a library's initialiser may already ask the device about itself.
+// Before anything is injected: a library's initialiser may already ask the device about itself,
+// and what it posts is this process's too.
 void PreferencesApp::registerClasses() {
+  posted_.start();
+  openedURLs_.skipOpenedSoFar();
   const zk::device::DeviceServices services = zk::device::loadDeviceServices();
   zk::services::DeviceProfile profile;
   profile.canSendMail = services.canSendMail;
@@ -25,8 +28,6 @@ void PreferencesApp::registerClasses() {
 }
 
 void PreferencesApp::start() {
-  posted_.start();
-  openedURLs_.skipOpenedSoFar();
   list_ = PrefsListController::make();
   list_->setEntries(loadPreferenceEntries(std::cerr, PrefsListController::kWho));
   navigation_ = std::make_unique<SettingsNavigation>(list_);
