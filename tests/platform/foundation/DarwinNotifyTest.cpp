@@ -78,18 +78,20 @@ TEST_F(DarwinNotifyTest, ThePostListenerHearsEveryPostOfThisProcess) {
     heard.push_back(name);
     if (name == "again") post("echo");
   });
-  observe(kName);
-  post(kName);
-  post(kName);
+  int mine = 0;
+  observe("listened", &mine);
+  post("listened");
+  post("listened");
   post("unobserved");
   post("");  // no name, no post
   post("again");
-  EXPECT_EQ(heard, (std::vector<std::string>{kName, kName, "unobserved", "again", "echo"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"listened", "listened", "unobserved", "again", "echo"}));
   DarwinNotify::setPostListener({});
-  post(kName);
+  post("listened");
   EXPECT_EQ(heard.size(), 5u);
   NSRunLoop::mainRunLoop().runUntilIdle();
-  EXPECT_EQ(g_received, (std::vector<std::string>{kName}));
+  EXPECT_EQ(g_received, (std::vector<std::string>{"listened"}));
+  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), &mine);
 }
 
 TEST_F(DarwinNotifyTest, RemovedObserversGetNothing) {
