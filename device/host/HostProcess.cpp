@@ -301,9 +301,11 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
       settle();
       return Reply::success();
     }
-    if (verb == "dump" && words.size() == 1) {
+    if (verb == "dump") {
+      Reply shown = app_->dumpWithOptions(std::vector<std::string>(words.begin() + 1, words.end()));
+      if (!shown.ok) return shown;
       std::vector<std::string> lines = {"host " + app_->name() + " boots=" + std::to_string(options_.boots)};
-      for (auto& line : app_->dump()) lines.push_back(std::move(line));
+      for (auto& line : shown.lines) lines.push_back(std::move(line));
       return Reply::success(std::move(lines));
     }
     if (verb == "libraries" && words.size() == 1) {

@@ -127,6 +127,19 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 
 }  // namespace
 
+bool isSafeToLoadFrom(const std::string& hostPath, std::string* why) {
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) {
+    *why = "cannot be examined";
+    return false;
+  }
+  if (const char* unsafe = unsafeBecause(st)) {
+    *why = unsafe;
+    return false;
+  }
+  return true;
+}
+
 const char* stateName(LoadRecord::State state) {
   switch (state) {
     case LoadRecord::State::Loaded: return "loaded";

@@ -54,6 +54,10 @@ TEST_F(HostProcessTest, AnswersItsControlWordsAndHandsTheRestToTheApp) {
                                                    "home-screen=no", "commands=fake"}));
   EXPECT_EQ(host.execute({"dump"}).lines.at(0), "host fakehost boots=1");
   EXPECT_EQ(dumpOf(host), "fake started=yes ticks=0 handed=0 time-changes=0 zone=\"UTC\"");
+  // A host that takes no words after "dump" says so, rather than dumping without them.
+  Reply withWords = host.execute({"dump", "views"});
+  EXPECT_FALSE(withWords.ok);
+  EXPECT_EQ(withWords.error, "the dump of fakehost takes no options");
 
   EXPECT_TRUE(host.execute({"fake", "timer"}).ok);
   EXPECT_TRUE(host.execute({"advance", "2.5"}).ok);
