@@ -2,6 +2,8 @@
 
 #include "foundation/KeyedArchive.h"
 
+#include <cmath>
+
 namespace {
 
 // The number stored under `key`, or null when the key is absent or holds another kind.
@@ -29,7 +31,11 @@ UIColorRef objectPref(const NSDictionary* prefs, const std::string& key) {
   return std::dynamic_pointer_cast<UIColor>(NSKeyedUnarchiver::unarchiveObjectWithData(*data));
 }
 
+// NaN or an infinity (stored so, or a real beyond what a float holds) would reach the drawing as
+// it stands: such a number is no opacity or size at all.
 float floatPref(const NSDictionary* prefs, const std::string& key, float fallback) {
   const NSNumberRef number = numberFor(prefs, key);
-  return number ? number->floatValue() : fallback;
+  if (!number) return fallback;
+  const float value = number->floatValue();
+  return std::isfinite(value) ? value : fallback;
 }

@@ -22,7 +22,8 @@ bool boolPref(const NSDictionary* prefs, const std::string& key, bool fallback);
 std::int32_t intPref(const NSDictionary* prefs, const std::string& key, std::int32_t fallback);
 // Data holding a keyed archive whose root object is a colour; anything else gives no colour.
 UIColorRef objectPref(const NSDictionary* prefs, const std::string& key);
-// Any number, as a single-precision float, without a range check.
+// Any number, as a single-precision float, without a range check; one that is not finite as a
+// float (NaN, an infinity, or beyond the float's range) counts as missing.
 float floatPref(const NSDictionary* prefs, const std::string& key, float fallback);
 
 inline bool boolPref(const NSDictionaryRef& prefs, const std::string& key, bool fallback) {

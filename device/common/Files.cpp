@@ -19,6 +19,10 @@ namespace zk::device {
 namespace {
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// What the tools copy into a root are files of this machine a user named, libraries among them:
+// larger than anything the device itself reads, still not without end.
+constexpr std::size_t kCopiedFileLimit = std::size_t{1} << 30;
+
 }  // namespace
 
 std::string executableDirectory() {
@@ -84,11 +88,12 @@ std::optional<std::string> makeControlDirectory(std::string* error) {
 }
 
 bool copyFileAtomically(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
-  auto bytes = readHostFile(from);
-  if (!bytes) {
-    if (error) *error = "cannot read " + from;
+  FileRead read = readRegularHostFile(from, kCopiedFileLimit);
+  if (!read.ok()) {
+    if (error) *error = "cannot read " + from + (read.problem.empty() ? "" : ": " + read.problem);
     return false;
   }
+  const auto bytes = read.take();
   // The new file appears whole, owner-only; the mode it is meant to have follows.
   if (!writeHostFileAtomically(to, *bytes, error)) return false;
   if (::chmod(to.c_str(), mode) != 0) {
@@ -108,24 +113,16 @@ std::optional<std::string> hostPathInDeviceRoot(const std::string& devicePath, s
     *error = "a device path begins with /, not " + devicePath;
     return std::nullopt;
   }
-  auto host = DeviceRoot::resolve(devicePath);
+  auto host = DeviceRoot::lexicalHostPath(devicePath);
   if (!host) {
     *error = devicePath + " leaves the device root";
     return std::nullopt;
   }
-  std::error_code ec;
-  const fs::path realRoot = fs::canonical(root, ec);
-  const fs::path reached = ec ? fs::path() : fs::weakly_canonical(*host, ec);
-  if (ec) {
-    *error = "cannot follow " + devicePath + ": " + ec.message();
-    return std::nullopt;
-  }
-  const fs::path inside = reached.lexically_relative(realRoot);
-  if (inside.empty() || *inside.begin() == "..") {
+  if (!DeviceRoot::holdsRealPath(*host)) {
     *error = devicePath + " leaves the device root through a symbolic link";
     return std::nullopt;
   }
-  if (inside == ".") {
+  if (fs::path(*host).lexically_relative(root) == ".") {
     *error = devicePath + " is the device root itself";
     return std::nullopt;
   }
@@ -133,8 +130,8 @@ std::optional<std::string> hostPathInDeviceRoot(const std::string& devicePath, s
 }
 
 bool sameContents(const std::string& a, const std::string& b) {
-  auto x = readHostFile(a);
-  auto y = readHostFile(b);
+  auto x = readRegularHostFile(a, kCopiedFileLimit).take();
+  auto y = readRegularHostFile(b, kCopiedFileLimit).take();
   return x && y && *x == *y;
 }
 

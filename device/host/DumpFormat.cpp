@@ -28,4 +28,13 @@ std::string dumpColor(const id& color) {
   return c ? c->describe() : "none";
 }
 
+std::string joinDumpItems(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
 }  // namespace zk::device

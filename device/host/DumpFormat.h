@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zk::device {
 
@@ -15,6 +16,8 @@ std::string dumpString(std::string_view text);  // "..." escaped
 const char* dumpYesNo(bool value);
 std::string dumpFixed(double value, int decimals = 2);  // always a '.' as decimal point
 std::string dumpColor(const id& color);                 // none unless it is a UIColor
+// Items of a list in one string value: "No|Yes".
+std::string joinDumpItems(const std::vector<std::string>& items, std::string_view separator = "|");
 
 class DumpLine {
  public:

@@ -18,6 +18,11 @@ Registry& registry() {
 
 std::string HostApp::bundlePath() const { return "/Applications/" + executableName() + ".app"; }
 
+CommandResult HostApp::dumpWithOptions(const std::vector<std::string>& options) {
+  if (options.empty()) return CommandResult::success(dump());
+  return CommandResult::failure("the dump of " + name() + " takes no options");
+}
+
 void registerHostApp(const std::string& name, HostAppFactory factory) {
   std::lock_guard guard(registry().lock);
   registry().factories[name] = std::move(factory);

@@ -51,6 +51,9 @@ class HostApp {
   virtual CommandResult handleCommand(const std::vector<std::string>& words) = 0;
   // What the host shows, one line per element: "key=value" pairs, strings quoted (see DumpFormat.h).
   virtual std::vector<std::string> dump() = 0;
+  // `dump WORD...`: the dump with more to show, for a host that offers it ("views"); without
+  // words, dump(). By default a host takes no such words.
+  virtual CommandResult dumpWithOptions(const std::vector<std::string>& options);
   // The process is about to end.
   virtual void stop() {}
 };

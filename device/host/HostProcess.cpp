@@ -16,12 +16,15 @@
 #include "uikit/UIDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <future>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -42,6 +45,32 @@ std::string formatSeconds(double seconds) {
 }
 
 void postInProcess(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); }
+
+// A file the platform refused (a preference file that is a FIFO, one of a gigabyte ...) reads as
+// missing and the code that read it stays silent: the host says it once, naming the file and why,
+// so a user who sees defaults knows where to look. Every prefix set stays alive and reachable, as
+// a reporter on another thread may still hold the one before.
+std::atomic<const std::string*> g_refusalPrefix{nullptr};
+
+void nameRefusalsAfter(const std::string& hostName) {
+  static std::mutex mutex;
+  static auto* const kept = new std::vector<std::unique_ptr<const std::string>>;  // never destroyed
+  std::lock_guard lock(mutex);
+  kept->push_back(std::make_unique<const std::string>("zentak-host " + hostName + ": "));
+  g_refusalPrefix.store(kept->back().get(), std::memory_order_release);
+}
+
+void reportRefusalOnStderr(const std::string& hostPath, const std::string& problem) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  const std::string& root = DeviceRoot::get();
+  const bool inRoot = hostPath.size() > root.size() && hostPath.starts_with(root) && hostPath[root.size()] == '/';
+  const std::string file = inRoot && root != "/" ? hostPath.substr(root.size()) : hostPath;
+  std::lock_guard lock(mutex);
+  if (!reported.insert(file + "\n" + problem).second) return;  // read again at every notification
+  const std::string* prefix = g_refusalPrefix.load(std::memory_order_acquire);
+  std::cerr << (prefix ? *prefix : std::string()) << "refused " << file << ": " << problem << "; read as missing" << std::endl;
+}
 
 }  // namespace
 
@@ -129,6 +158,8 @@ void HostProcess::reportReady(const std::string& error) {
 bool HostProcess::start(std::string* error) {
   // Set once per root: the platform keeps every root it was given alive.
   if (DeviceRoot::get() != options_.root) DeviceRoot::set(options_.root);
+  nameRefusalsAfter(options_.hostName);
+  setRefusedFileReporter(&reportRefusalOnStderr);
   if (options_.virtualTime) clock_ = useVirtualClock(*options_.virtualTime);
   if (!options_.timeZone.empty() && !NSTimeZone::setDefaultTimeZone(options_.timeZone)) {
     *error = "unknown time zone " + quoteWord(options_.timeZone);
@@ -270,9 +301,11 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
       settle();
       return Reply::success();
     }
-    if (verb == "dump" && words.size() == 1) {
+    if (verb == "dump") {
+      Reply shown = app_->dumpWithOptions(std::vector<std::string>(words.begin() + 1, words.end()));
+      if (!shown.ok) return shown;
       std::vector<std::string> lines = {"host " + app_->name() + " boots=" + std::to_string(options_.boots)};
-      for (auto& line : app_->dump()) lines.push_back(std::move(line));
+      for (auto& line : shown.lines) lines.push_back(std::move(line));
       return Reply::success(std::move(lines));
     }
     if (verb == "libraries" && words.size() == 1) {

@@ -33,6 +33,11 @@ struct LoadRecord {
 
 const char* stateName(LoadRecord::State state);
 
+// Whether code may be run from a file or directory of this machine: it belongs to this user (or
+// to root) and nobody else can write to it. *why says what is wrong when it may not. The Settings
+// app holds its preference bundles to the same rule.
+bool isSafeToLoadFrom(const std::string& hostPath, std::string* why);
+
 // Loads from a directory of this machine; problems are written to `errors` as they happen, each
 // line beginning with `who`.
 std::vector<LoadRecord> loadInjectedLibraries(const std::string& hostDirectory, const LoadTarget& target,

@@ -4,8 +4,6 @@
 #include "foundation/PropertyList.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace zk::device {
 
@@ -63,11 +61,13 @@ SubstrateFilter SubstrateFilter::fromPropertyList(const id& root) {
 }
 
 SubstrateFilter SubstrateFilter::fromFile(const std::string& hostPath) {
-  struct stat st;
-  if (::lstat(hostPath.c_str(), &st) != 0 && errno == ENOENT) return everywhere();
-  auto bytes = readHostFile(hostPath);
-  if (!bytes) return unreadable("it cannot be read");
-  return fromPropertyList(PlistParse(*bytes));
+  FileRead read = readRegularHostFile(hostPath, kPropertyListFileLimit);
+  switch (read.status) {
+    case FileRead::Status::Missing: return everywhere();
+    case FileRead::Status::Refused: return unreadable(read.problem);
+    case FileRead::Status::Read: break;
+  }
+  return fromPropertyList(PlistParse(read.bytes));
 }
 
 bool SubstrateFilter::matches(const LoadTarget& target) const {

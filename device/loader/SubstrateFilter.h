@@ -37,7 +37,8 @@ class SubstrateFilter {
   }
   // From the parsed property list (nil: it could not be parsed).
   static SubstrateFilter fromPropertyList(const id& root);
-  // From the file at a host path: missing gives everywhere, unreadable gives unreadable.
+  // From the file at a host path: missing gives everywhere; unreadable, not a regular file or
+  // larger than kPropertyListFileLimit gives unreadable, the problem saying which.
   static SubstrateFilter fromFile(const std::string& hostPath);
 
   Kind kind() const { return kind_; }

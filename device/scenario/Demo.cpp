@@ -113,11 +113,19 @@ dump mobiletimer
 stop mobiletimer
 )scn";
 
+const char* const kSettingsPart = R"scn(# The Settings app.
+echo "== The Settings app lists the preference bundles the device has"
+boot preferences
+dump preferences
+stop preferences
+)scn";
+
 struct DemoPart {
   const char* host;
   const char* script;
 };
-constexpr DemoPart kParts[] = {{"springboard", kHomeScreenPart}, {"mobiletimer", kClockPart}};
+constexpr DemoPart kParts[] = {
+    {"springboard", kHomeScreenPart}, {"mobiletimer", kClockPart}, {"preferences", kSettingsPart}};
 
 }  // namespace
 

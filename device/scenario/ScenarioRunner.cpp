@@ -236,7 +236,10 @@ Reply ScenarioRunner::execute(const std::vector<std::string>& words) {
     if (!seconds) return Reply::failure("not a duration: " + quoteWord(words[1]) + " (500ms, 1s, 2m, 1h)");
     return supervisor_.advance(*seconds);
   }
-  if (verb == "dump") return n == 2 ? showDump(words[1], supervisor_.dump(words[1])) : usage("dump HOST");
+  if (verb == "dump") {
+    if (n < 2) return usage("dump HOST [WORD...]");
+    return showDump(words[1], supervisor_.dump(words[1], std::vector<std::string>(words.begin() + 2, words.end())));
+  }
   if (verb == "libraries")
     return n == 2 ? showDump(words[1], supervisor_.libraries(words[1])) : usage("libraries HOST");
   if (verb == "expect") return expect(words, true);

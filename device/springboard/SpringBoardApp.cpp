@@ -2,10 +2,9 @@
 
 #include "common/Words.h"
 #include "components/ThemedAlertView.h"
+#include "host/AlertLines.h"
 #include "host/DumpFormat.h"
-#include "uikit/UIApplication.h"
 #include "uikit/UILabel.h"
-#include "uikit/UIProgressView.h"
 
 using zk::device::CommandResult;
 using zk::device::DumpLine;
@@ -18,12 +17,6 @@ namespace {
 
 CommandResult usage(const std::string& form) { return CommandResult::failure("usage: " + form); }
 
-std::string join(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const auto& p : parts) out += (out.empty() ? "" : separator) + p;
-  return out;
-}
-
 // key=value words after the fixed ones.
 struct Options {
   std::map<std::string, std::string> values;
@@ -35,7 +28,7 @@ Options parseOptions(const std::vector<std::string>& words, std::size_t first, c
     const auto eq = words[i].find('=');
     const std::string key = eq == std::string::npos ? words[i] : words[i].substr(0, eq);
     if (eq == std::string::npos || std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-      out.error = "unexpected " + zk::device::quoteWord(words[i]) + " (options: " + join(allowed, "=, ") + "=)";
+      out.error = "unexpected " + zk::device::quoteWord(words[i]) + " (options: " + zk::device::joinDumpItems(allowed, "=, ") + "=)";
       return out;
     }
     if (out.values.count(key)) {
@@ -77,34 +70,14 @@ void addOverlay(DumpLine& line, const SBIconProgressView& progress) {
   id color = kind == "bar" ? send<id>(indicator, "progressTintColor"_sel) : send<id>(indicator, "primaryColor"_sel);
   line.field("indicator-color", indicator ? dumpColor(color) : "none")
       .field("progress", dumpFixed(indicator ? send<float>(indicator, "progress"_sel) : progress.fraction()))
-      .field("host-drawing", progress.lastDrawing().empty() ? "none" : join(progress.lastDrawing(), ","));
-}
-
-std::shared_ptr<UIProgressView> firstBar(const std::shared_ptr<UIView>& view) {
-  if (!view) return nullptr;
-  if (auto bar = std::dynamic_pointer_cast<UIProgressView>(view)) return bar;
-  return view->firstSubviewOfType<UIProgressView>();
-}
-
-std::string alertLine(const ThemedAlertView& alert) {
-  std::vector<std::string> titles;
-  for (NSInteger i = 0; i < alert.numberOfButtons(); ++i) titles.push_back(alert.buttonTitleAtIndex(i).value_or(""));
-  auto bar = firstBar(alert.contentView());
-  const AlertTheme& theme = alert.appliedTheme();
-  return DumpLine("alert")
-      .string("title", alert.title().value_or(""))
-      .string("message", alert.message())
-      .field("bar", bar ? dumpFixed(bar->progress()) : "none")
-      .string("buttons", join(titles, "|"))
-      .field("panel", dumpColor(theme.backgroundColor()))
-      .field("title-color", dumpColor(theme.titleColor()));
+      .field("host-drawing", progress.lastDrawing().empty() ? "none" : zk::device::joinDumpItems(progress.lastDrawing(), ","));
 }
 
 }  // namespace
 
 void SpringBoardApp::start() {
   model_ = std::make_unique<SpringBoardModel>();
-  urlsDumped_ = UIApplication::sharedApplication()->openedURLs().size();
+  openedURLs_.skipOpenedSoFar();
 }
 
 void SpringBoardApp::stop() { model_.reset(); }
@@ -230,11 +203,8 @@ std::vector<std::string> SpringBoardApp::dump() {
       dumpTaps(element.key, model_->folderIconView(element.key), taps);
     }
   }
-  if (auto shown = ThemedAlertView::topAlert()) lines.push_back(alertLine(*shown));
-  const auto urls = UIApplication::sharedApplication()->openedURLs();
-  if (urls.size() < urlsDumped_) urlsDumped_ = 0;
-  for (std::size_t i = urlsDumped_; i < urls.size(); ++i) lines.push_back(DumpLine("opened-url").word(urls[i]));
-  urlsDumped_ = urls.size();
+  if (auto shown = ThemedAlertView::topAlert()) lines.push_back(zk::device::themedAlertLine(*shown));
+  for (auto& line : openedURLs_.take()) lines.push_back(std::move(line));
   lines.insert(lines.end(), taps.begin(), taps.end());
   return lines;
 }

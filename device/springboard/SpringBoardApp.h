@@ -24,6 +24,7 @@
 #pragma once
 
 #include "host/HostApp.h"
+#include "host/OpenedURLLines.h"
 #include "springboard/SpringBoardModel.h"
 
 #include <map>
@@ -55,7 +56,7 @@ class SpringBoardApp : public zk::device::HostApp {
   void dumpTaps(const std::string& key, const SBIconViewRef& view, std::vector<std::string>& taps);
 
   std::unique_ptr<SpringBoardModel> model_;
-  std::size_t urlsDumped_ = 0;
+  zk::device::OpenedURLLines openedURLs_;
   struct TapMark {
     std::weak_ptr<SBIconView> view;
     std::size_t dumped = 0;

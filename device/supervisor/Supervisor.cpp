@@ -267,10 +267,12 @@ Reply Supervisor::send(const std::string& host, const std::vector<std::string>& 
   return settled(h->request(words));
 }
 
-Reply Supervisor::dump(const std::string& host) {
+Reply Supervisor::dump(const std::string& host, const std::vector<std::string>& options) {
   HostHandle* h = find(host);
   if (!h) return Reply::failure(host + " is not running");
-  return h->request({"dump"});
+  std::vector<std::string> request = {"dump"};
+  request.insert(request.end(), options.begin(), options.end());
+  return h->request(request);
 }
 
 Reply Supervisor::libraries(const std::string& host) {

@@ -49,7 +49,8 @@ class Supervisor {
   Reply forward(const std::vector<std::string>& words);
   // Any request to a named host, as it stands.
   Reply send(const std::string& host, const std::vector<std::string>& words);
-  Reply dump(const std::string& host);
+  // `options`: the words a host takes after "dump" (the Settings app's "views").
+  Reply dump(const std::string& host, const std::vector<std::string>& options = {});
   Reply libraries(const std::string& host);
 
   Reply notify(const std::string& name);  // device-wide, from the supervisor

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,7 +58,10 @@ struct DarwinState {
   std::thread receiver;
 };
 
-DarwinState* g_state = new DarwinState;  // never freed: the receiving thread may outlive statics
+DarwinState* g_state = new DarwinState;
+// Apart from the state: the listener is called without any lock held, and may post again.
+std::mutex* g_listenerLock = new std::mutex;
+std::function<void(const std::string&)>* g_postListener = new std::function<void(const std::string&)>;  // never freed: the receiving thread may outlive statics
 std::atomic<bool> g_hasPending{false};
 __CFNotificationCenter g_center{0};
 
@@ -283,6 +287,12 @@ void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStri
   }
   if (local) zk::foundation::wakeMain();
   if (!root.empty()) sendToOtherProcesses(root, ownSocketName, text);
+  std::function<void(const std::string&)> listener;
+  {
+    std::lock_guard guard(*g_listenerLock);
+    listener = *g_postListener;
+  }
+  if (listener) listener(text);
 }
 
 namespace DarwinNotify {
@@ -297,6 +307,11 @@ void stopListening() {
   DarwinState& st = *g_state;
   std::unique_lock lock(st.m);
   stopListeningLocked(st, lock);
+}
+
+void setPostListener(std::function<void(const std::string& name)> listener) {
+  std::lock_guard guard(*g_listenerLock);
+  *g_postListener = std::move(listener);
 }
 
 int deliverPending() {

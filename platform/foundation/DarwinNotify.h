@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct __CFNotificationCenter;
@@ -42,4 +43,9 @@ void stopListening();
 // Runs the deliveries already received on the calling (main) thread; the run loop does this too.
 // Answers how many callbacks ran.
 int deliverPending();
+
+// Called with the name of every notification this process posts, on the posting thread, once
+// the post has gone out: how a host tells what it posted itself, which the deliveries cannot
+// (they carry no sender). One listener per process; an empty function removes it.
+void setPostListener(std::function<void(const std::string& name)> listener);
 }  // namespace DarwinNotify

@@ -1,40 +1,45 @@
 #include "foundation/DeviceFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// The root is set once by the host or the test, and read from any thread: each value set stays
-// alive, so get() can hand out a reference without a lock.
-std::atomic<const std::string*> g_root{nullptr};
+// The root as given and as it really is (every symbolic link of it followed), set together.
+struct Root {
+  std::string path;
+  fs::path real;
+};
 
-const std::string& emptyRoot() {
-  static const std::string empty;
-  return empty;
+// The root is set once by the host or the test, and read from any thread: each value set stays
+// alive (and reachable, for the leak checker), so get() can hand out a reference without a lock.
+std::atomic<const Root*> g_root{nullptr};
+
+const Root* keep(std::unique_ptr<Root> root) {
+  static std::mutex mutex;
+  static auto* const kept = new std::vector<std::unique_ptr<Root>>;  // never destroyed: read at exit too
+  std::lock_guard lock(mutex);
+  kept->push_back(std::move(root));
+  return kept->back().get();
 }
 
-std::string lastError(const std::string& step) { return step + ": " + std::strerror(errno); }
+const Root& currentRoot() {
+  static const Root none;
+  const Root* root = g_root.load(std::memory_order_acquire);
+  return root ? *root : none;
+}
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+// A path with every link of the part that exists followed; empty when that part cannot be
+// followed (a loop, a directory it may not search).
+fs::path realPathOf(const std::string& path) {
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(path, ec);
+  return ec ? fs::path() : real;
 }
 
 }  // namespace
@@ -42,26 +47,24 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 namespace DeviceRoot {
 
 void set(const std::string& hostDirectory) {
-  std::string root;
+  auto root = std::make_unique<Root>();
   if (!hostDirectory.empty()) {
     std::error_code ec;
-    root = std::filesystem::absolute(hostDirectory, ec).lexically_normal().string();
-    if (ec) root = hostDirectory;
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    root->path = fs::absolute(hostDirectory, ec).lexically_normal().string();
+    if (ec) root->path = hostDirectory;
+    while (root->path.size() > 1 && root->path.back() == '/') root->path.pop_back();
+    root->real = realPathOf(root->path);
   }
-  g_root.store(new std::string(std::move(root)), std::memory_order_release);  // kept, see above
+  g_root.store(keep(std::move(root)), std::memory_order_release);
 }
 
-const std::string& get() {
-  const std::string* root = g_root.load(std::memory_order_acquire);
-  return root ? *root : emptyRoot();
-}
+const std::string& get() { return currentRoot().path; }
 
-std::optional<std::string> resolve(const std::string& devicePath) {
+std::optional<std::string> lexicalHostPath(const std::string& devicePath) {
   const std::string& root = get();
   if (root.empty() || devicePath.empty() || devicePath.front() != '/') return std::nullopt;
   if (devicePath.find('\0') != std::string::npos) return std::nullopt;
-  // Lexical: "." and empty components drop, ".." climbs one, and climbing above "/" is refused.
+  // "." and empty components drop, ".." climbs one, and climbing above "/" is refused.
   std::vector<std::string> parts;
   std::size_t pos = 1;
   while (pos <= devicePath.size()) {
@@ -77,78 +80,27 @@ std::optional<std::string> resolve(const std::string& devicePath) {
     }
     parts.push_back(std::move(part));
   }
-  std::string host = root == "/" ? "" : root;
-  for (const auto& p : parts) host += "/" + p;
-  if (host.empty()) host = "/";
+  if (parts.empty()) return root;
+  std::string host = root == "/" ? std::string() : root;
+  for (const auto& p : parts) host.append("/").append(p);
+  return host;
+}
+
+bool holdsRealPath(const std::string& hostPath) {
+  const Root& root = currentRoot();
+  if (root.real.empty()) return false;
+  const fs::path reached = realPathOf(hostPath);
+  if (reached.empty()) return false;
+  const fs::path inside = reached.lexically_relative(root.real);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+std::optional<std::string> resolve(const std::string& devicePath) {
+  auto host = lexicalHostPath(devicePath);
+  if (!host || *host == get()) return host;
+  // Only the directories on the way: what the last part is, is for the reader or writer to judge.
+  if (!holdsRealPath(fs::path(*host).parent_path().string())) return std::nullopt;
   return host;
 }
 
 }  // namespace DeviceRoot
-
-std::optional<std::vector<std::uint8_t>> readHostFile(const std::string& hostPath) {
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return bytes;
-}
-
-bool writeHostFileAtomically(const std::string& hostPath, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  auto fail = [&](std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-  };
-  const std::filesystem::path target(hostPath);
-  if (!target.has_filename()) return fail("not a file path: " + hostPath);
-  const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
-  std::string temp = directory + "/." + target.filename().string() + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(lastError("create temporary file"));
-  // A file that is replaced keeps its permissions; a new one is the owner's alone.
-  struct stat existing{};
-  const mode_t mode = ::stat(hostPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
-  auto abandon = [&](const char* step) {
-    std::string message = lastError(step);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return fail(std::move(message));
-  };
-  if (::fchmod(fd, mode) != 0) return abandon("set permissions");
-  if (!writeAll(fd, bytes)) return abandon("write");
-  if (::fsync(fd) != 0) return abandon("flush");
-  if (::close(fd) != 0) {
-    std::string message = lastError("close");
-    ::unlink(temp.c_str());
-    return fail(std::move(message));
-  }
-  if (::rename(temp.c_str(), hostPath.c_str()) != 0) {
-    std::string message = lastError("rename over " + hostPath);
-    ::unlink(temp.c_str());
-    return fail(std::move(message));
-  }
-  // The rename itself lasts once the directory is flushed too.
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  if (error) error->clear();
-  return true;
-}

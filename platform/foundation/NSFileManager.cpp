@@ -48,16 +48,17 @@ bool NSFileManager::createDirectoryAtPath(const std::string& devicePath) {
   return !ec && std::filesystem::is_directory(*host, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> NSFileManager::contentsAtPath(const std::string& devicePath) const {
-  const auto host = DeviceRoot::resolve(devicePath);
-  if (!host) return std::nullopt;
-  return readHostFile(*host);
+std::optional<std::vector<std::uint8_t>> NSFileManager::contentsAtPath(const std::string& devicePath,
+                                                                       std::size_t limit) const {
+  FileRead read = readDeviceFile(devicePath, limit);
+  reportRefusedFile(read);
+  return read.take();
 }
 
 bool NSFileManager::writeAtomically(const std::string& devicePath, const std::vector<std::uint8_t>& bytes, std::string* error) {
   const auto host = DeviceRoot::resolve(devicePath);
   if (!host) {
-    if (error) *error = "not a device path under the device root: " + devicePath;
+    if (error) *error = "not a device path under the device root, or its directory leads out of it: " + devicePath;
     return false;
   }
   return writeHostFileAtomically(*host, bytes, error);

@@ -483,9 +483,7 @@ NSDictionaryRef PlistParseDictionary(const std::vector<std::uint8_t>& bytes) {
 }
 
 NSDictionaryRef PlistReadDictionaryFromFile(const std::string& path) {
-  const auto host = DeviceRoot::resolve(path);
-  if (!host) return nullptr;
-  const auto bytes = readHostFile(*host);
+  const auto bytes = NSFileManager::defaultManager()->contentsAtPath(path, kPropertyListFileLimit);
   if (!bytes) return nullptr;
   return PlistParseDictionary(*bytes);
 }

@@ -15,7 +15,8 @@ enum class PlistFormat { XML, Binary };
 // would expand past a million values, and binary strings holding a NUL are refused.
 id PlistParse(const std::vector<std::uint8_t>& bytes);
 NSDictionaryRef PlistParseDictionary(const std::vector<std::uint8_t>& bytes);
-// `path` is a device path ("/var/mobile/..."), resolved under the device root.
+// `path` is a device path ("/var/mobile/..."), resolved under the device root. A file that is not
+// a regular one, or larger than kPropertyListFileLimit, reads as missing (see DeviceFiles.h).
 NSDictionaryRef PlistReadDictionaryFromFile(const std::string& path);
 
 // Property-list kinds only (dictionary, array, string, data, date, number, UID); nullopt when the

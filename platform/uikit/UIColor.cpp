@@ -68,22 +68,28 @@ void encodeColor(const Object& obj, NSKeyedArchiver& out) {
   out.encodeBytes(std::vector<std::uint8_t>(text.begin(), text.end()), "NSRGB");
 }
 
-// The UI keys win; the NS text components are the fallback; a missing alpha is 1.
+// The UI keys win; the NS text components are the fallback; a missing alpha is 1. A component
+// that is not finite (NaN, an infinity, a real beyond a float) makes no colour: nil, as if the
+// archive held none.
 id decodeColor(NSKeyedUnarchiver& in) {
-  auto alphaOr = [&](CGFloat fallback) {
-    return in.containsValueForKey("UIAlpha") ? in.decodeFloat("UIAlpha") : fallback;
-  };
+  const CGFloat alpha = in.containsValueForKey("UIAlpha") ? in.decodeFloat("UIAlpha") : 1;
+  if (!std::isfinite(alpha)) return nullptr;
   if (in.containsValueForKey("UIRed") || in.containsValueForKey("UIGreen") || in.containsValueForKey("UIBlue")) {
-    return UIColor::colorWithRed(in.decodeFloat("UIRed"), in.decodeFloat("UIGreen"), in.decodeFloat("UIBlue"), alphaOr(1));
+    const CGFloat r = in.decodeFloat("UIRed"), g = in.decodeFloat("UIGreen"), b = in.decodeFloat("UIBlue");
+    if (!std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b)) return nullptr;
+    return UIColor::colorWithRed(r, g, b, alpha);
   }
-  if (in.containsValueForKey("UIWhite")) return UIColor::colorWithWhite(in.decodeFloat("UIWhite"), alphaOr(1));
+  if (in.containsValueForKey("UIWhite")) {
+    const CGFloat w = in.decodeFloat("UIWhite");
+    return std::isfinite(w) ? UIColor::colorWithWhite(w, alpha) : nullptr;
+  }
   if (auto rgb = in.decodeBytes("NSRGB")) {
     auto v = parseComponents(*rgb);
-    if (v.size() >= 3) return UIColor::colorWithRed(v[0], v[1], v[2], v.size() >= 4 ? v[3] : alphaOr(1));
+    if (v.size() >= 3) return UIColor::colorWithRed(v[0], v[1], v[2], v.size() >= 4 ? v[3] : alpha);
   }
   if (auto white = in.decodeBytes("NSWhite")) {
     auto v = parseComponents(*white);
-    if (!v.empty()) return UIColor::colorWithWhite(v[0], v.size() >= 2 ? v[1] : alphaOr(1));
+    if (!v.empty()) return UIColor::colorWithWhite(v[0], v.size() >= 2 ? v[1] : alpha);
   }
   return nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace zk::device;
 namespace fs = std::filesystem;
@@ -157,6 +158,26 @@ TEST_F(DeviceFiles, PathsThatLeaveTheRootAreRefused) {
   EXPECT_TRUE(fs::exists(outside / "precious"));
   EXPECT_TRUE(putFile("/var/inside/through-link", source).ok);
   EXPECT_TRUE(fs::exists(root_ + "/var/through-link"));
+  fs::remove_all(outside);
+}
+
+// prefs set reads the file before it writes: a FIFO there reads as missing, not as a wait for a
+// writer, and a preference directory that leads out of the root is written nowhere.
+TEST_F(DeviceFiles, PrefsSetOverABadFileNeitherHangsNorLeavesTheRoot) {
+  fs::create_directories(root_ + kPreferenceDirectory);
+  ASSERT_EQ(::mkfifo((root_ + kPreferencePath).c_str(), 0666), 0);
+  ASSERT_TRUE(prefsSet("isEnabled", "bool", "yes").ok);
+  EXPECT_TRUE(fs::is_regular_file(root_ + kPreferencePath));
+  EXPECT_EQ(prefs()->count(), 1u);
+
+  const fs::path outside = root_ + "-outside";
+  fs::create_directories(outside);
+  fs::remove_all(root_ + kPreferenceDirectory);
+  fs::create_symlink(outside, root_ + kPreferenceDirectory);
+  Reply r = prefsSet("isEnabled", "bool", "no");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("leads out of it"), std::string::npos) << r.error;
+  EXPECT_TRUE(fs::is_empty(outside));
   fs::remove_all(outside);
 }
 

@@ -5,6 +5,7 @@
 #include "common/DeviceShell.h"
 #include "common/DeviceWeb.h"
 #include "foundation/DeviceFiles.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Shell.h"
 #include "foundation/URL.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace zk::device;
 namespace fs = std::filesystem;
@@ -52,6 +54,10 @@ TEST_F(HostProcessTest, AnswersItsControlWordsAndHandsTheRestToTheApp) {
                                                    "home-screen=no", "commands=fake"}));
   EXPECT_EQ(host.execute({"dump"}).lines.at(0), "host fakehost boots=1");
   EXPECT_EQ(dumpOf(host), "fake started=yes ticks=0 handed=0 time-changes=0 zone=\"UTC\"");
+  // A host that takes no words after "dump" says so, rather than dumping without them.
+  Reply withWords = host.execute({"dump", "views"});
+  EXPECT_FALSE(withWords.ok);
+  EXPECT_EQ(withWords.error, "the dump of fakehost takes no options");
 
   EXPECT_TRUE(host.execute({"fake", "timer"}).ok);
   EXPECT_TRUE(host.execute({"advance", "2.5"}).ok);
@@ -135,6 +141,30 @@ TEST_F(HostProcessTest, BootsWithTheDeviceServicesOfTheRoot) {
   ASSERT_TRUE(DeviceShell::installed());
   EXPECT_EQ(&shell(), DeviceShell::installed().get());
   EXPECT_EQ(shell().system("true"), kCommandNotFound);
+}
+
+// A bad file costs the user a line on the host's standard error, once, naming the file and why;
+// the code that read it (the tweak) saw a missing file and said nothing.
+TEST_F(HostProcessTest, NamesARefusedPreferenceFileOrFilterOnceOnItsStandardError) {
+  const std::string preferences = "/var/mobile/Library/Preferences/com.pellworth.Zentak.plist";
+  const std::string libraries = root_ + kDynamicLibrariesPath;
+  fs::create_directories(root_ + "/var/mobile/Library/Preferences");
+  fs::create_directories(libraries);
+  ASSERT_EQ(::mkfifo((root_ + preferences).c_str(), 0644), 0);
+  std::ofstream(libraries + "/Tweak.dylib") << "never loaded";
+  ASSERT_EQ(::mkfifo((libraries + "/Tweak.plist").c_str(), 0644), 0);
+
+  testing::internal::CaptureStderr();
+  HostProcess host(options());
+  std::string error;
+  const bool started = host.start(&error);
+  for (int notification = 0; notification < 3; ++notification)
+    EXPECT_EQ(PlistReadDictionaryFromFile(preferences), nullptr);  // as the tweak reads it
+  const std::string lines = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started) << error;
+  EXPECT_EQ(lines,
+            "zentak-host fakehost: loader: not loading Tweak.dylib: the filter Tweak.plist: it is not a regular file\n"
+            "zentak-host fakehost: refused " + preferences + ": it is not a regular file; read as missing\n");
 }
 
 TEST(HostOptions, ParseAndRefuse) {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <link.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +218,93 @@ TEST_F(LoaderTest, RefusesLibrariesOthersCouldHaveReplaced) {
 TEST_F(LoaderTest, NoDirectoryLoadsNothing) {
   fs::remove_all(dir_);
   EXPECT_TRUE(load().empty());
+}
+
+TEST_F(LoaderTest, EveryDirectoryFromTheTopDownMustBeSafe) {
+  library("Tweak");
+  const std::string substrate = root_ + "/Library/MobileSubstrate";
+  struct Case {
+    const char* what;
+    std::string directory;
+    fs::perms mode;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a world-writable directory above", substrate, fs::perms(0777), false},
+      {"a group-writable root", root_, fs::perms(0775), false},
+      {"a sticky shared directory, as /tmp", substrate, fs::perms(01777), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(c.directory, c.mode);
+    std::string errors;
+    auto records = load(&errors);
+    fs::permissions(c.directory, fs::perms(0755));
+    EXPECT_EQ(!records.empty(), c.loads);
+    if (!c.loads) {
+      EXPECT_NE(errors.find(c.directory + " is writable by other users; nothing is loaded from " + dir_),
+                std::string::npos) << errors;
+    }
+  }
+  EXPECT_EQ(g_log.size(), 1u);  // the one case that loaded
+}
+
+// The file loaded is the one opened and checked: the dynamic linker knows it by its descriptor.
+TEST_F(LoaderTest, LoadsTheCheckedFileByItsDescriptorAndRefusesLinks) {
+  library("Checked");
+  const std::string elsewhere = root_ + "/elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(ZK_TESTLIB_PATH, elsewhere + "/Linked.dylib");
+  fs::create_symlink(elsewhere + "/Linked.dylib", dir_ + "/Linked.dylib");
+  std::string errors;
+  auto records = load(&errors);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].describe(), "library Checked.dylib state=loaded");
+  EXPECT_EQ(records[1].describe(), "library Linked.dylib state=unsafe detail=\"Linked.dylib is a symbolic link\"");
+
+  std::vector<std::string> loadedFrom;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        std::error_code ec;
+        if (name.starts_with("/proc/self/fd/"))
+          static_cast<std::vector<std::string>*>(out)->push_back(fs::read_symlink(name, ec).string());
+        return 0;
+      },
+      &loadedFrom);
+  // Earlier tests of the same process have loaded theirs the same way.
+  EXPECT_EQ(std::count(loadedFrom.begin(), loadedFrom.end(), dir_ + "/Checked.dylib"), 1);
+}
+
+TEST_F(LoaderTest, AFilterThatIsNoRegularFileOrTooLargeLoadsNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a FIFO, which must not hang the loader", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+       "it is not a regular file"},
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }, "it is not a regular file"},
+      {"a filter of 5 MiB",
+       [](const std::string& p) {
+         std::ofstream(p) << "";
+         fs::resize_file(p, std::size_t{5} << 20);
+       },
+       "it is larger than 4 MiB"},
+  };
+  library("Tweak");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ + "/Tweak.plist");
+    c.make(dir_ + "/Tweak.plist");
+    std::string errors;
+    auto records = load(&errors);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].state, LoadRecord::State::BadFilter);
+    EXPECT_EQ(errors, "loader: not loading Tweak.dylib: the filter Tweak.plist: " + std::string(c.problem) + "\n");
+  }
+  EXPECT_TRUE(g_log.empty());
 }
 
 }  // namespace

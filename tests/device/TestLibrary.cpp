@@ -8,14 +8,18 @@
 #include "runtime/Runtime.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
 
 namespace {
 
+// The loader opens a library by descriptor and loads it as /proc/self/fd/N, a link to the file.
 std::string installedName() {
   Dl_info info{};
   if (::dladdr(reinterpret_cast<void*>(&installedName), &info) == 0 || info.dli_fname == nullptr) return "?";
   std::string path = info.dli_fname;
+  std::error_code ec;
+  if (path.starts_with("/proc/self/fd/")) path = std::filesystem::read_symlink(path, ec).string();
   return path.substr(path.rfind('/') + 1);
 }
 

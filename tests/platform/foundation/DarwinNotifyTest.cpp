@@ -70,6 +70,30 @@ TEST_F(DarwinNotifyTest, APostReachesThePostingProcessOnTheMainRunLoopAndPostsMe
   EXPECT_EQ(DarwinNotify::deliverPending(), 0);
 }
 
+// What the process posts is told to its listener at once, observed or not, every post (those the
+// deliveries merge too), until the listener is taken away; a listener may post again.
+TEST_F(DarwinNotifyTest, ThePostListenerHearsEveryPostOfThisProcess) {
+  std::vector<std::string> heard;
+  DarwinNotify::setPostListener([&](const std::string& name) {
+    heard.push_back(name);
+    if (name == "again") post("echo");
+  });
+  int mine = 0;
+  observe("listened", &mine);
+  post("listened");
+  post("listened");
+  post("unobserved");
+  post("");  // no name, no post
+  post("again");
+  EXPECT_EQ(heard, (std::vector<std::string>{"listened", "listened", "unobserved", "again", "echo"}));
+  DarwinNotify::setPostListener({});
+  post("listened");
+  EXPECT_EQ(heard.size(), 5u);
+  NSRunLoop::mainRunLoop().runUntilIdle();
+  EXPECT_EQ(g_received, (std::vector<std::string>{"listened"}));
+  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), &mine);
+}
+
 TEST_F(DarwinNotifyTest, RemovedObserversGetNothing) {
   int a = 0, b = 0;
   observe(kName, &a);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -140,6 +141,50 @@ TEST(UIColorArchive, ArchivesInTheDeviceLayoutAndReadsBack) {
     auto back = std::dynamic_pointer_cast<UIColor>(NSKeyedUnarchiver::unarchiveObjectWithData(*data));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isEqual(*original)) << back->describe();
+  }
+}
+
+// The archive of a colour with one field of its object set to `value`, in the binary form, which
+// holds NaN and the infinities as they are.
+NSDataRef archiveWithField(const UIColorRef& color, const std::string& key, double value) {
+  auto data = NSKeyedArchiver::archivedDataWithRootObject(color);
+  auto root = NSMutableDictionary::copyOf(std::dynamic_pointer_cast<NSDictionary>(PlistParse(data->bytes())).get());
+  std::vector<id> objects = root->objectForKeyAs<NSArray>("$objects")->items();
+  auto fields = NSMutableDictionary::copyOf(std::dynamic_pointer_cast<NSDictionary>(objects.at(1)).get());
+  fields->setObject(NSNumber::withDouble(value), key);
+  objects[1] = fields;
+  root->setObject(NSArray::make(objects), "$objects");
+  auto bytes = PlistSerialize(root, PlistFormat::Binary);
+  return bytes ? NSData::make(*bytes) : nullptr;
+}
+
+TEST(UIColorArchive, AComponentThatIsNotFiniteMakesNoColour) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const auto rgb = UIColor::colorWithRed(0.2f, 0.4f, 0.6f, 0.5f);
+  const auto grey = UIColor::colorWithWhite(0.5f, 0.25f);
+  struct Case {
+    const char* what;
+    UIColorRef color;
+    const char* key;
+    double value;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"red NaN", rgb, "UIRed", nan, false},
+      {"green infinite", rgb, "UIGreen", inf, false},
+      {"blue minus infinity", rgb, "UIBlue", -inf, false},
+      {"alpha NaN", rgb, "UIAlpha", nan, false},
+      {"alpha beyond a float", rgb, "UIAlpha", 1e300, false},
+      {"white infinite", grey, "UIWhite", inf, false},
+      {"grey alpha NaN", grey, "UIAlpha", nan, false},
+      {"a finite component out of range still decodes", rgb, "UIRed", 2.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto archive = archiveWithField(c.color, c.key, c.value);
+    ASSERT_NE(archive, nullptr);
+    id decoded = NSKeyedUnarchiver::unarchiveObjectWithData(*archive);
+    EXPECT_EQ(decoded != nullptr, c.decodes);
   }
 }
 
