@@ -46,6 +46,10 @@ void workerLoop(Pool* pool) {
       pool->work.pop_front();
     }
     if (block) block();
+    // What the block holds goes before the main thread hears the work is done: otherwise a
+    // run loop that returns at once may drop its own references first, and the last one of an
+    // object the block captured would go here, off the main thread.
+    block = nullptr;
     zk::foundation::LoopState& st = zk::foundation::loopState();
     {
       std::lock_guard guard(st.m);

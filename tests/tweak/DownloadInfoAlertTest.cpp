@@ -410,6 +410,10 @@ TEST_F(AlertTest, AutoDismissIsRequestedAtMostOnceWhileTheAlertStaysAt100) {
   tap(downloadingView(makeDownload({.fraction = 1, .done = 100, .total = 100})), 2);
   runFor(4);
   EXPECT_EQ(g_dismissals, (std::vector<std::pair<NSInteger, bool>>{{-1, true}}));
+  // The alert view's own dismissal comes back for the tests after this one.
+  void (*counting)(Object*, SEL, NSInteger, bool) = nullptr;
+  MSHookMessageEx(ThemedAlertView::staticClass(), "dismissWithClickedButtonIndex:animated:"_sel, original, &counting);
+  g_dismissals.clear();
 }
 
 // --- The buttons -----------------------------------------------------------------------------------
