@@ -178,6 +178,7 @@ TEST(RunLoopThreads, RunningTheMainLoopOffTheMainThreadIsAProgrammingError) {
 
 TEST(RealClock, RunEndsWhenStoppedAndWorkHandedOverFromAThreadWakesIt) {
   // No time needs to pass: the loop sleeps until a worker hands it the block that stops it.
+  Clock::install(std::make_shared<RealClock>());  // whatever clock an earlier test installed
   int ran = 0;
   dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [&] {
     dispatch_async(dispatch_get_main_queue(), [&] {
