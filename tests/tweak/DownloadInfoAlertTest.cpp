@@ -328,7 +328,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {.fraction = 0.5, .done = 50, .total = 100, .startedAt = kFirstTick - 50},
                     true, false, false,
                     "Status: Downloading...\nSize: 50.00 Bytes/100.00 Bytes\nTime: 00:00:50\n"
-                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: Unknown"}),
+                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: Unknown"},
+        MessageCase{"EmptyDeveloperAsItStands",
+                    {.fraction = 0.5, .done = 50, .total = 100, .startedAt = kFirstTick - 50, .developer = ""},
+                    true, false, false,
+                    "Status: Downloading...\nSize: 50.00 Bytes/100.00 Bytes\nTime: 00:00:50\n"
+                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlertTest, ADownloadThatVanishesShowsTheFiguresOfNoneAndStaysOpen) {
