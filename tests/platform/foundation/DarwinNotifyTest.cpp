@@ -29,7 +29,10 @@ void record(CFNotificationCenterRef center, void* observer, CFStringRef name, co
   g_received.emplace_back(name);
 }
 
+std::vector<const void*> g_observers;  // every observer a test added, removed after it
+
 void observe(const char* name, const void* observer = nullptr) {
+  g_observers.push_back(observer);
   CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), observer, &record, name, nullptr,
                                   CFNotificationSuspensionBehaviorCoalesce);
 }
@@ -52,6 +55,13 @@ class DarwinNotifyTest : public testing::Test {
     useVirtualClock(0);
     setMainThreadToCurrent();
     g_received.clear();
+  }
+  // The centre is the process's: an observer left behind would hear the next test's posts.
+  void TearDown() override {
+    for (const void* observer : g_observers)
+      CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), observer);
+    g_observers.clear();
+    DarwinNotify::deliverPending();
   }
   TempDeviceRoot root_;
 };
