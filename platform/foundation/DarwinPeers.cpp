@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,11 +17,8 @@ namespace zk::foundation {
 
 namespace {
 
-// Sockets coming and going, and the directory itself going away (the device root cleared).
-constexpr std::uint32_t kWatchedEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// The watch no longer follows the directory at its path, or events were lost.
-constexpr std::uint32_t kWatchLost = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW;
+// Sockets coming and going.
+constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
 
 constexpr std::string_view kSocketSuffix = ".sock";
 
@@ -95,36 +93,40 @@ bool DarwinPeers::ensureSocketLocked() {
 }
 
 // Takes what the watch reported since the last post: any change means the list is read again.
-// A lost watch is made anew (on the directory now at that path), and the list read after it, so
-// no socket bound in between is missed.
+// A watch follows the directory it was made on, not its path, and a directory that was removed
+// says so only once the last socket bound in it has closed; so each post also checks that the
+// directory at the path is still the watched one. When it is not (made anew, or gone), a new watch
+// is made on what is there now and the list read after it, so no socket bound in between is missed.
 void DarwinPeers::readWatchLocked(const std::string& directory) {
-  if (watching_) {
+  struct stat now{};
+  const bool exists = ::stat(directory.c_str(), &now) == 0;
+  if (watching_ && exists && now.st_ino == watched_.st_ino && now.st_dev == watched_.st_dev) {
     alignas(inotify_event) char buffer[4096];
     for (;;) {
       const ssize_t n = ::read(watch_, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // nothing more (EAGAIN)
+      if (n <= 0) return;  // nothing more (EAGAIN)
       listCurrent_ = false;
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->mask & kWatchLost) watching_ = false;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
     }
-    if (watching_) return;
-    closeIfOpen(watch_);
   }
+  closeIfOpen(watch_);
+  watching_ = false;
   listCurrent_ = false;
-  if (watch_ < 0) watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   // Without an instance (the user's limit reached) or a directory to watch, the list is read at
   // every post, as a post did before it had a watch.
-  watching_ = watch_ >= 0 && ::inotify_add_watch(watch_, directory.c_str(), kWatchedEvents) >= 0;
+  if (!exists || (watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) < 0) return;
+  struct stat after{};
+  watching_ = ::inotify_add_watch(watch_, directory.c_str(), kWatchedEvents) >= 0 &&
+              ::stat(directory.c_str(), &after) == 0 && after.st_ino == now.st_ino && after.st_dev == now.st_dev;
+  watched_ = now;
 }
 
 void DarwinPeers::readDirectoryLocked(const std::string& directory) {
   peers_.clear();
   closeIfOpen(directoryFd_);
-  directoryFd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // A descriptor of the directory only when socket paths would not fit an address otherwise.
+  if (directory.size() + sizeof "/4294967295.sock" > sizeof(sockaddr_un::sun_path))
+    directoryFd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {

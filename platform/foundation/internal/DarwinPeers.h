@@ -3,11 +3,13 @@
 // Every process of a simulated device that observes a name has a datagram socket named
 // "<pid>.sock" in one directory under the device root. A post reaches the others through one
 // socket this process opens once, to the addresses of a list read from the directory; the list is
-// read again only when a watch on the directory reports that a socket came or went, so a post
-// costs its datagrams and nothing more, and a process that starts listening gets every post made
-// after it bound its socket. Without a watch (none to be had) the directory is read at every post.
+// read again only when a watch on the directory reports that a socket came or went (or the
+// directory at that path is another one), so a post costs its datagrams and two small system
+// calls, and a process that starts listening gets every post made after it bound its socket.
+// Without a watch (none to be had) the directory is read at every post.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <mutex>
@@ -54,7 +56,8 @@ class DarwinPeers {
   std::string directory_;  // what the state below belongs to
   int socket_ = -1;        // the one sending socket
   int watch_ = -1;         // inotify instance; -1: none could be had
-  bool watching_ = false;  // the directory itself is watched now
+  bool watching_ = false;  // the directory is watched now
+  struct stat watched_{};  // the directory the watch is on
   int directoryFd_ = -1;   // for short socket paths
   bool listCurrent_ = false;
   std::vector<Peer> peers_;
