@@ -45,33 +45,33 @@ Class probeSubclass(int kind) {
 int (*g_slot)(Object*, SEL) = nullptr;
 int hook(Object* self, SEL sel) { return g_slot(self, sel) + 1; }
 
+// The loop of the one-class benchmarks: the receiver is hidden from the optimiser at every turn,
+// so nothing about the call can be worked out once for the whole loop.
+template <class T, class Call>
+void callRepeatedly(benchmark::State& state, T* receiver, Call call) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(receiver);
+    benchmark::DoNotOptimize(call(receiver));
+  }
+}
+
+int callNext(zk::bench::VirtualCounter* counter) { return counter->next(); }
+
 void BM_VirtualCall(benchmark::State& state) {
   auto counter = zk::bench::makeVirtualCounter(0);
-  zk::bench::VirtualCounter* p = counter.get();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(p->next());
-  }
+  callRepeatedly(state, counter.get(), &callNext);
 }
 ZK_BENCHMARK(BM_VirtualCall);
 
 void BM_HookedVirtualCall(benchmark::State& state) {
   auto counter = zk::bench::makeHookedVirtualCounter();
-  zk::bench::VirtualCounter* p = counter.get();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(p->next());
-  }
+  callRepeatedly(state, counter.get(), &callNext);
 }
 ZK_BENCHMARK(BM_HookedVirtualCall);
 
 void BM_MessageSend(benchmark::State& state) {
   id probe = class_createInstance(Probe::staticClass());
-  Object* p = probe.get();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(send<int>(p, "next"_sel));
-  }
+  callRepeatedly(state, probe.get(), [](Object* p) { return send<int>(p, "next"_sel); });
 }
 ZK_BENCHMARK(BM_MessageSend);
 
@@ -79,11 +79,7 @@ void BM_HookedMessageSend(benchmark::State& state) {
   Class cls = hookedProbeClass();
   if (g_slot == nullptr) MSHookMessageEx(cls, "next"_sel, &hook, &g_slot);
   id probe = class_createInstance(cls);
-  Object* p = probe.get();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(p);
-    benchmark::DoNotOptimize(send<int>(p, "next"_sel));
-  }
+  callRepeatedly(state, probe.get(), [](Object* p) { return send<int>(p, "next"_sel); });
 }
 ZK_BENCHMARK(BM_HookedMessageSend);
 
