@@ -95,9 +95,11 @@ std::string statusOf(const id& iconView) {
   return ask<bool>(placeholderOf(iconView), "isPaused"_sel) ? "Paused" : "Waiting...";
 }
 
+// The artist name as the metadata holds it, an empty one included; "Unknown" only stands in for a
+// name the metadata does not have.
 std::string developerOf(const id& iconView) {
   const auto name = stringOf(metadataEntry(currentDownloadOf(iconView), "playlistArtistName"));
-  return name && !name->empty() ? *name : "Unknown";
+  return name ? *name : "Unknown";
 }
 
 // The average speed as a whole number of bytes. With no time elapsed yet the speed is infinite,

@@ -2,7 +2,9 @@
 //   zentak-device run [--root DIR] [--fresh] [--bare] [--real-time] SCRIPT...
 //   zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time]
 //   zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]
+// The shell takes scenario commands one a line, and its own: help, exit and quit.
 #include "common/Files.h"
+#include "common/Words.h"
 #include "runtime/ClassBuilder.h"
 #include "scenario/Demo.h"
 #include "scenario/ScenarioRunner.h"
@@ -70,6 +72,22 @@ int runRuntimeDemo() {
   return 0;
 }
 
+constexpr const char* kShellHelp =
+    "  help                    this list\n"
+    "  exit, quit              end the shell (as the end of input does); running hosts are stopped\n";
+
+enum class ShellWord { None, Help, End };
+
+// The shell's own words, alone on their line; everything else is a scenario command.
+ShellWord shellWord(const std::string& line) {
+  const SplitResult split = splitWords(line);
+  if (!split.ok() || split.words.size() != 1) return ShellWord::None;
+  const std::string& w = split.words[0];
+  if (w == "help") return ShellWord::Help;
+  if (w == "exit" || w == "quit") return ShellWord::End;
+  return ShellWord::None;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   Options o;
@@ -78,8 +96,13 @@ std::optional<Options> parse(int argc, char** argv) {
   if (o.command == "demo") o.virtualTime = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--root" && i + 1 < argc) o.root = argv[++i];
-    else if (arg == "--fresh") o.fresh = true;
+    if (arg == "--root") {
+      if (i + 1 == argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-') {
+        std::cerr << "zentak-device: --root needs a directory\n";
+        return std::nullopt;
+      }
+      o.root = argv[++i];
+    } else if (arg == "--fresh") o.fresh = true;
     else if (arg == "--bare") o.bare = true;
     else if (arg == "--real-time" && o.command != "demo") o.virtualTime = false;
     else if (arg == "--virtual-time" && o.command == "demo") o.virtualTime = true;
@@ -93,9 +116,18 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+// A directory opens as a stream on Linux and reads as nothing: it would pass as an empty script.
+std::optional<std::string> readScript(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    *error = path + " is a directory, not a script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    *error = "cannot read " + path;
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -135,9 +167,9 @@ int main(int argc, char** argv) {
 
   if (options->command == "run") {
     for (const std::string& script : options->scripts) {
-      auto text = readFile(script);
+      auto text = readScript(script, &error);
       if (!text) {
-        std::cerr << "zentak-device: cannot read " << script << "\n";
+        std::cerr << "zentak-device: " << error << "\n";
         return 1;
       }
       const std::string dir = fs::path(script).parent_path().string();
@@ -160,6 +192,12 @@ int main(int argc, char** argv) {
     }
     if (!std::getline(std::cin, line)) break;
     ++number;
+    const ShellWord word = shellWord(line);
+    if (word == ShellWord::End) break;
+    if (word == ShellWord::Help) {
+      std::cout << ScenarioRunner::help() << kShellHelp << std::flush;
+      continue;
+    }
     if (!runner.runLine(line, &error)) {
       std::cerr << "<stdin>:" << number << ": " << error << std::endl;
       allPassed = false;

@@ -49,6 +49,26 @@ std::optional<mode_t> parseMode(const std::string& option) {
 
 }  // namespace
 
+const char* ScenarioRunner::help() {
+  return "commands:\n"
+         "  boot HOST | stop HOST | restart HOST | respring\n"
+         "  advance DURATION        500ms, 1s, 2m, 1h (virtual time)\n"
+         "  time set YYYY-MM-DDTHH:MM:SS | time zone NAME\n"
+         "  dump HOST | libraries HOST\n"
+         "  expect \"TEXT\" | expect-not \"TEXT\"   against the last dump\n"
+         "  prefs set KEY bool|int|real|string VALUE | prefs color KEY R G B A\n"
+         "  prefs delete KEY | prefs remove-file | prefs copy FILE\n"
+         "  notify NAME             a device-wide notification\n"
+         "  library install NAME LIBRARY [OPTIONS] | library remove NAME\n"
+         "  file put DEVICEPATH FILE [mode=OCTAL] | file remove DEVICEPATH\n"
+         "  web serve URL FILE | web remove URL\n"
+         "  scheme install|remove NAME | mail accounts yes|no | share twitter yes|no\n"
+         "  device idiom phone|pad | device info [model=M] [version=V] [build=B] [cf=N]\n"
+         "  echo TEXT...\n"
+         "  send HOST WORDS...      a request to one host\n"
+         "  WORDS...                to the running host that takes the first word\n";
+}
+
 ScenarioRunner::ScenarioRunner(Supervisor& supervisor, std::ostream& out) : supervisor_(supervisor), out_(out) {}
 
 std::string ScenarioRunner::pathOf(const std::string& file) const {

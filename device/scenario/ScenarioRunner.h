@@ -29,6 +29,9 @@ class ScenarioRunner {
   // One command, its words unquoted.
   Reply execute(const std::vector<std::string>& words);
 
+  // Every command execute() takes, one a line with its form, for the shell's `help`.
+  static const char* help();
+
   const std::vector<std::string>& lastDump() const { return lastDump_; }
 
  private:

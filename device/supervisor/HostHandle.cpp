@@ -172,8 +172,21 @@ std::string HostHandle::endedText(bool killFirst) {
   }
   const pid_t waited = pid_;
   pid_ = -1;
-  if (r != waited) return "it cannot be waited for";
-  return "it ended with " + describeStatus(status);
+  endedHow_ = r == waited ? "it ended with " + describeStatus(status) : "it cannot be waited for";
+  return endedHow_;
+}
+
+bool HostHandle::hasEnded() {
+  if (pid_ <= 0) return true;
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (r == 0) return false;
+  endedHow_ = r == pid_ ? "it ended with " + describeStatus(status) : "it cannot be waited for";
+  pid_ = -1;
+  channel_.reset();
+  return true;
 }
 
 Reply HostHandle::request(const std::vector<std::string>& words) {

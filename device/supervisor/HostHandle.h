@@ -38,6 +38,10 @@ class HostHandle {
   Reply request(const std::vector<std::string>& words);
   // Asks the host to end and waits for it.
   bool quit(std::string* error);
+  // Whether the process has gone: crashed, killed from outside, or found dead by a request. An
+  // ended process is reaped here, and endedHow() then says how it ended.
+  bool hasEnded();
+  const std::string& endedHow() const { return endedHow_; }
 
  private:
   HostHandle() = default;
@@ -50,6 +54,7 @@ class HostHandle {
   bool homeScreen_ = false;
   std::vector<std::string> commands_;
   pid_t pid_ = -1;
+  std::string endedHow_;  // "it ended with signal 9 (Killed)", once it has
   std::unique_ptr<Channel> channel_;
 };
 

@@ -87,6 +87,26 @@ HostHandle* Supervisor::find(const std::string& name) const {
   return nullptr;
 }
 
+void Supervisor::dropEnded() {
+  bool dropped = false;
+  for (auto it = hosts_.begin(); it != hosts_.end();) {
+    if (!(*it)->hasEnded()) {
+      ++it;
+      continue;
+    }
+    endings_[(*it)->name()] = (*it)->endedHow();
+    it = hosts_.erase(it);
+    dropped = true;
+  }
+  if (dropped) publishRunningHosts();
+}
+
+Reply Supervisor::notRunning(const std::string& name) const {
+  const auto it = endings_.find(name);
+  if (it == endings_.end()) return Reply::failure(name + " is not running");
+  return Reply::failure(name + " is not running (" + it->second + ")");
+}
+
 std::vector<std::string> Supervisor::runningHosts() const {
   std::vector<std::string> names;
   for (const auto& h : hosts_) names.push_back(h->name());
@@ -101,6 +121,7 @@ Reply Supervisor::settled(Reply reply) {
 }
 
 Reply Supervisor::settle() {
+  dropEnded();
   for (int round = 0;; ++round) {
     Reply s = settleHosts();
     if (!s.ok || performing_) return s;
@@ -152,7 +173,12 @@ Reply Supervisor::settleHosts() {
 
 Reply Supervisor::boot(const std::string& name) {
   if (!isValidHostName(name)) return Reply::failure("not a host name: " + quoteWord(name));
-  if (find(name)) return Reply::failure(name + " is already running");
+  dropEnded();
+  if (HostHandle* h = find(name)) {
+    // A process killed a moment ago may not be reaped yet: only one that answers is running.
+    if (h->request({"info"}).ok) return Reply::failure(name + " is already running");
+    dropEnded();
+  }
   BootSpec spec{hostExecutable_, root_, name, std::nullopt, timeZone_, boots(name) + 1};
   if (virtual_) spec.virtualTime = now_;
   std::string error;
@@ -160,11 +186,13 @@ Reply Supervisor::boot(const std::string& name) {
   if (!handle) return Reply::failure("cannot boot " + name + ": " + error);
   hosts_.push_back(std::move(handle));
   boots_[name] = spec.boots;
+  endings_.erase(name);
   return settled(publishRunningHosts());
 }
 
 Reply Supervisor::stop(const std::string& hostName) {
   const std::string name = hostName;
+  dropEnded();
   for (auto it = hosts_.begin(); it != hosts_.end(); ++it) {
     if ((*it)->name() != name) continue;
     std::string error;
@@ -174,7 +202,7 @@ Reply Supervisor::stop(const std::string& hostName) {
     if (!ok) return Reply::failure("stopping " + name + ": " + error);
     return settled(published);
   }
-  return Reply::failure(name + " is not running");
+  return notRunning(name);
 }
 
 Reply Supervisor::restart(const std::string& hostName) {
@@ -185,6 +213,7 @@ Reply Supervisor::restart(const std::string& hostName) {
 }
 
 Reply Supervisor::respring() {
+  dropEnded();
   for (const auto& h : hosts_)
     if (h->isHomeScreen()) return restart(h->name());
   return Reply::failure("no home screen is running (boot it first)");
@@ -201,6 +230,7 @@ void Supervisor::stopAll() {
 
 Reply Supervisor::advance(double seconds) {
   if (!(seconds >= 0) || !std::isfinite(seconds)) return Reply::failure("advance takes a duration");
+  dropEnded();
   if (!virtual_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return settle();
@@ -227,6 +257,7 @@ Reply Supervisor::setTime(const std::string& localTime) {
   auto seconds = parseLocalTime(localTime);
   if (!seconds) return Reply::failure("time set takes YYYY-MM-DDTHH:MM:SS, not " + quoteWord(localTime));
   now_ = *seconds;
+  dropEnded();
   for (const auto& h : hosts_) {
     Reply r = h->request({"time", "set", formatSeconds(now_)});
     if (!r.ok) return r;
@@ -237,6 +268,7 @@ Reply Supervisor::setTime(const std::string& localTime) {
 Reply Supervisor::setTimeZone(const std::string& name) {
   if (!NSTimeZone::setDefaultTimeZone(name)) return Reply::failure("unknown time zone " + quoteWord(name));
   timeZone_ = name;
+  dropEnded();
   for (const auto& h : hosts_) {
     Reply r = h->request({"time", "zone", name});
     if (!r.ok) return r;
@@ -246,6 +278,7 @@ Reply Supervisor::setTimeZone(const std::string& name) {
 
 Reply Supervisor::forward(const std::vector<std::string>& words) {
   if (words.empty()) return Reply::failure("empty command");
+  dropEnded();
   HostHandle* target = nullptr;
   for (const auto& h : hosts_) {
     if (!h->takes(words[0])) continue;
@@ -260,24 +293,27 @@ Reply Supervisor::forward(const std::vector<std::string>& words) {
 }
 
 Reply Supervisor::send(const std::string& host, const std::vector<std::string>& words) {
+  dropEnded();
   HostHandle* h = find(host);
-  if (!h) return Reply::failure(host + " is not running");
+  if (!h) return notRunning(host);
   if (words.empty()) return Reply::failure("send " + host + " needs a request");
   if (words[0] == "quit") return Reply::failure("use stop " + host + " to end a host");
   return settled(h->request(words));
 }
 
 Reply Supervisor::dump(const std::string& host, const std::vector<std::string>& options) {
+  dropEnded();
   HostHandle* h = find(host);
-  if (!h) return Reply::failure(host + " is not running");
+  if (!h) return notRunning(host);
   std::vector<std::string> request = {"dump"};
   request.insert(request.end(), options.begin(), options.end());
   return h->request(request);
 }
 
 Reply Supervisor::libraries(const std::string& host) {
+  dropEnded();
   HostHandle* h = find(host);
-  if (!h) return Reply::failure(host + " is not running");
+  if (!h) return notRunning(host);
   return h->request({"libraries"});
 }
 

@@ -63,6 +63,10 @@ class Supervisor {
 
  private:
   HostHandle* find(const std::string& name) const;
+  // Forgets the hosts whose processes have gone (a crash, a SIGKILL from outside), so that every
+  // command sees them as not running and they can boot again.
+  void dropEnded();
+  Reply notRunning(const std::string& name) const;
   Reply settled(Reply reply);  // settles after a command that succeeded
   Reply settleHosts();
   Reply perform(const std::vector<std::vector<std::string>>& requests);
@@ -75,6 +79,7 @@ class Supervisor {
   std::string timeZone_;
   std::vector<std::unique_ptr<HostHandle>> hosts_;  // in boot order
   std::map<std::string, long> boots_;
+  std::map<std::string, std::string> endings_;  // how a host that was dropped ended, by name
   bool performing_ = false;  // while requests are performed, settling leaves new ones queued
 };
 

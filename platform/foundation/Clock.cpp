@@ -42,11 +42,34 @@ NSTimeInterval RealClock::now() const {
   return sinceUnixEpoch - 978307200.0;
 }
 
-VirtualClock::VirtualClock(NSTimeInterval start) : now_(start) {}
+NSTimeInterval RealClock::uptime() const {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
-NSTimeInterval VirtualClock::now() const { return now_.load(std::memory_order_acquire); }
+VirtualClock::VirtualClock(NSTimeInterval start) : uptime_(start) {}
 
-void VirtualClock::set(NSTimeInterval t) { now_.store(t, std::memory_order_release); }
+NSTimeInterval VirtualClock::now() const {
+  std::lock_guard guard(lock_);
+  return dateSet_ ? setDate_ + (uptime_ - setAtUptime_) : uptime_;
+}
+
+NSTimeInterval VirtualClock::uptime() const {
+  std::lock_guard guard(lock_);
+  return uptime_;
+}
+
+void VirtualClock::set(NSTimeInterval date) {
+  std::lock_guard guard(lock_);
+  dateSet_ = true;
+  setDate_ = date;
+  setAtUptime_ = uptime_;
+}
+
+void VirtualClock::advanceTo(NSTimeInterval uptime) {
+  std::lock_guard guard(lock_);
+  if (uptime > uptime_) uptime_ = uptime;
+}
 
 std::shared_ptr<VirtualClock> useVirtualClock(NSTimeInterval start) {
   auto clock = std::make_shared<VirtualClock>(start);

@@ -1,9 +1,9 @@
 #include "foundation/DarwinNotify.h"
 
 #include "foundation/DeviceFiles.h"
+#include "foundation/internal/DarwinPeers.h"
 #include "foundation/internal/RunLoopState.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -21,13 +21,15 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 // Every process of one simulated device that observes a name has a datagram socket in one
 // owner-only directory under the device root, named after its process id. A post sends the name
-// to every socket there; a receiving thread takes arrivals into the pending list and wakes the
-// main run loop, which runs the callbacks. The posting process gets its own posts directly.
+// to every other socket there (DarwinPeers); a receiving thread takes arrivals into the pending
+// list and wakes the main run loop, which runs the callbacks. The posting process gets its own
+// posts directly.
 
 struct __CFNotificationCenter {
   int unused;
@@ -54,8 +56,11 @@ struct DarwinState {
   int socketFd = -1;
   int wakeFd = -1;  // tells the receiving thread to end
   std::string socketPath;  // host path of this process's socket
+  std::string socketName;  // its file name, which posts skip
   std::string root;        // the device root it listens under
   std::thread receiver;
+  // Sending, with a lock of its own: posts never hold the lock above while they send.
+  zk::foundation::DarwinPeers peers;
 };
 
 DarwinState* g_state = new DarwinState;
@@ -67,12 +72,19 @@ __CFNotificationCenter g_center{0};
 
 // A forked child is not listening: it must not read the parent's socket, and the receiving thread
 // did not come along.
-void lockForFork() { g_state->m.lock(); }
-void unlockAfterFork() { g_state->m.unlock(); }
+void lockForFork() {
+  g_state->m.lock();
+  g_state->peers.lockForFork();
+}
+void unlockAfterFork() {
+  g_state->peers.unlockAfterFork();
+  g_state->m.unlock();
+}
 void freshStateInChild() {
   DarwinState* old = g_state;
   if (old->socketFd >= 0) ::close(old->socketFd);
   if (old->wakeFd >= 0) ::close(old->wakeFd);
+  old->peers.resetInChild();
   old->m.unlock();
   g_state = new DarwinState;  // the old state is left behind on purpose
   g_hasPending.store(false);
@@ -81,7 +93,7 @@ void freshStateInChild() {
 
 std::string directoryUnder(const std::string& root) { return root + kDirectory; }
 
-bool observedLocked(const DarwinState& st, const std::string& name) {
+bool observedLocked(const DarwinState& st, std::string_view name) {
   return std::any_of(st.observers.begin(), st.observers.end(), [&](const Observer& o) { return o.name == name; });
 }
 
@@ -137,22 +149,6 @@ bool makeOwnerOnlyDirectory(const std::string& path) {
   return true;
 }
 
-bool fillAddress(sockaddr_un& addr, const std::string& path) {
-  addr = {};
-  addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path) return false;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-// Socket paths can be longer than an address holds; a descriptor of the directory makes them
-// short ("/proc/self/fd/N/name").
-std::string shortPath(int dirFd, const std::string& directory, const std::string& name) {
-  const std::string full = directory + "/" + name;
-  if (full.size() < sizeof(sockaddr_un::sun_path) || dirFd < 0) return full;
-  return "/proc/self/fd/" + std::to_string(dirFd) + "/" + name;
-}
-
 void stopListeningLocked(DarwinState& st, std::unique_lock<std::mutex>& lock) {
   if (st.socketFd < 0) return;
   const std::uint64_t one = 1;
@@ -166,6 +162,7 @@ void stopListeningLocked(DarwinState& st, std::unique_lock<std::mutex>& lock) {
   ::unlink(st.socketPath.c_str());
   st.socketFd = st.wakeFd = -1;
   st.socketPath.clear();
+  st.socketName.clear();
   st.root.clear();
 }
 
@@ -189,7 +186,7 @@ void startListeningLocked(DarwinState& st, std::unique_lock<std::mutex>& lock) {
   const std::string fullPath = directory + "/" + name;
   ::unlink(fullPath.c_str());  // left by an earlier process with this id
   sockaddr_un addr;
-  const bool bound = fillAddress(addr, shortPath(dirFd, directory, name)) &&
+  const bool bound = zk::foundation::socketAddress(addr, dirFd, directory, name) &&
                      ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
   if (dirFd >= 0) ::close(dirFd);
   if (!bound) {
@@ -208,40 +205,11 @@ void startListeningLocked(DarwinState& st, std::unique_lock<std::mutex>& lock) {
   st.socketFd = fd;
   st.wakeFd = wakeFd;
   st.socketPath = fullPath;
+  st.socketName = name;
   st.root = root;
   st.receiver = std::thread(receiveLoop, &st, fd, wakeFd);
   static const int registered = std::atexit(&removeSocketAtExit);
   (void)registered;
-}
-
-// Sends `name` to every other process listening under the root. A socket nobody is bound to any
-// more belongs to a process that has gone: it is removed.
-void sendToOtherProcesses(const std::string& root, const std::string& ownSocketName, const std::string& name) {
-  const std::string directory = directoryUnder(root);
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  const int sender = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (sender < 0) {
-    ::closedir(dir);
-    return;
-  }
-  // A receiver whose queue is full is waited for briefly rather than losing the post.
-  timeval timeout{0, 200000};
-  ::setsockopt(sender, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  const int dirFd = ::dirfd(dir);
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string file = entry->d_name;
-    if (file.size() <= 5 || !file.ends_with(".sock") || file == ownSocketName) continue;
-    sockaddr_un addr;
-    if (!fillAddress(addr, shortPath(dirFd, directory, file))) continue;
-    ssize_t sent;
-    do {
-      sent = ::sendto(sender, name.data(), name.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    } while (sent < 0 && errno == EINTR);
-    if (sent < 0 && errno == ECONNREFUSED) ::unlinkat(dirFd, file.c_str(), 0);
-  }
-  ::close(sender);
-  ::closedir(dir);
 }
 
 }  // namespace
@@ -273,26 +241,26 @@ void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center, con
 void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStringRef name, const void*,
                                           CFDictionaryRef, bool) {
   if (center != &g_center || name == nullptr) return;
-  const std::string text = name;
+  const std::string_view text = name;
   if (text.empty() || text.size() > kMaxName) return;
   DarwinState& st = *g_state;
-  std::string root = DeviceRoot::get();
-  std::string ownSocketName;
+  const std::string& root = DeviceRoot::get();
+  std::string ownSocket;
   bool local;
   {
     std::lock_guard guard(st.m);
     local = observedLocked(st, text);
-    if (local) addPendingLocked(st, text);
-    if (!st.socketPath.empty()) ownSocketName = st.socketPath.substr(st.socketPath.rfind('/') + 1);
+    if (local) addPendingLocked(st, std::string(text));
+    ownSocket = st.socketName;
   }
   if (local) zk::foundation::wakeMain();
-  if (!root.empty()) sendToOtherProcesses(root, ownSocketName, text);
+  if (!root.empty()) st.peers.post(directoryUnder(root), ownSocket, text);
   std::function<void(const std::string&)> listener;
   {
     std::lock_guard guard(*g_listenerLock);
     listener = *g_postListener;
   }
-  if (listener) listener(text);
+  if (listener) listener(std::string(text));
 }
 
 namespace DarwinNotify {

@@ -46,6 +46,10 @@ void workerLoop(Pool* pool) {
       pool->work.pop_front();
     }
     if (block) block();
+    // What the block holds goes before the main thread hears the work is done: otherwise a
+    // run loop that returns at once may drop its own references first, and the last one of an
+    // object the block captured would go here, off the main thread.
+    block = nullptr;
     zk::foundation::LoopState& st = zk::foundation::loopState();
     {
       std::lock_guard guard(st.m);
@@ -55,8 +59,8 @@ void workerLoop(Pool* pool) {
   }
 }
 
-// A dispatch time is a point of the process clock in nanoseconds, offset so that no real point is
-// DISPATCH_TIME_NOW (0) or DISPATCH_TIME_FOREVER.
+// A dispatch time is a point of the process clock's uptime in nanoseconds, offset so that no real
+// point is DISPATCH_TIME_NOW (0) or DISPATCH_TIME_FOREVER.
 constexpr std::int64_t kTimeBias = std::int64_t{1} << 62;
 
 dispatch_time_t encode(double seconds) {
@@ -66,7 +70,7 @@ dispatch_time_t encode(double seconds) {
 }
 
 double decode(dispatch_time_t when) {
-  if (when == DISPATCH_TIME_NOW) return Clock::current().now();
+  if (when == DISPATCH_TIME_NOW) return Clock::current().uptime();
   return static_cast<double>(static_cast<std::int64_t>(when) - kTimeBias) / 1e9;
 }
 
@@ -121,7 +125,7 @@ void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
 
 dispatch_time_t dispatch_time(dispatch_time_t when, std::int64_t deltaNanoseconds) {
   if (when == DISPATCH_TIME_FOREVER) return DISPATCH_TIME_FOREVER;
-  const std::int64_t base = static_cast<std::int64_t>(when == DISPATCH_TIME_NOW ? encode(Clock::current().now()) : when);
+  const std::int64_t base = static_cast<std::int64_t>(when == DISPATCH_TIME_NOW ? encode(Clock::current().uptime()) : when);
   std::int64_t sum;
   if (__builtin_add_overflow(base, deltaNanoseconds, &sum)) return deltaNanoseconds > 0 ? static_cast<dispatch_time_t>(std::numeric_limits<std::int64_t>::max()) : 1;
   return static_cast<dispatch_time_t>(std::max<std::int64_t>(sum, 1));

@@ -108,6 +108,7 @@ bool drainMainQueue() {
   }
 }
 
+// Fire dates here are points of the clock's uptime, which a date set back or ahead leaves alone.
 // The next fire date of a repeating timer that has just fired: start plus a whole number of
 // intervals, the first one after `now` (a run loop that was late skips the fires it missed, as
 // the platform's does). Counting from the start keeps fire dates free of accumulated rounding.
@@ -149,7 +150,7 @@ bool fireOneDue(double now) {
   if (block && *block) (*block)(*item.timer);
   lock.lock();
   if (s.repeats && s.valid.load() && !s.scheduled) {
-    const double next = nextFireDate(s, std::max(Clock::current().now(), s.fireDate));
+    const double next = nextFireDate(s, std::max(Clock::current().uptime(), s.fireDate));
     s.fireDate = next;
     st.schedule.emplace(ScheduleKey{next, s.seq}, ScheduledItem{item.timer, nullptr, nullptr});
     s.scheduled = true;
@@ -185,7 +186,7 @@ void sleepUntilNextEvent(std::optional<double> deadline) {
     wakeAt = wakeAt ? std::min(*wakeAt, next) : next;
   }
   if (wakeAt) {
-    const double seconds = std::max(0.0, *wakeAt - Clock::current().now());
+    const double seconds = std::max(0.0, *wakeAt - Clock::current().uptime());
     st.cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return anythingHandedOver(st); });
   } else {
     st.cv.wait(lock, [&] { return anythingHandedOver(st); });
@@ -226,7 +227,7 @@ void NSRunLoop::addTimer(const NSTimerRef& timer, const std::string& mode) {
   {
     std::lock_guard guard(st.m);
     if (!s.valid.load() || s.scheduled) return;
-    s.start = Clock::current().now();
+    s.start = Clock::current().uptime();
     s.fires = 0;
     s.fireDate = s.start + s.interval;
     s.seq = st.nextSeq++;
@@ -250,7 +251,7 @@ bool NSRunLoop::runUntilIdle() {
       ran = true;
       continue;
     }
-    if (fireOneDue(Clock::current().now())) {
+    if (fireOneDue(Clock::current().uptime())) {
       ran = true;
       continue;
     }
@@ -267,7 +268,7 @@ void NSRunLoop::runFor(NSTimeInterval seconds) {
   if (!isTheMainLoop(this)) return;
   requireMainThread("runFor");
   Clock& clock = Clock::current();
-  const double target = clock.now() + std::max(0.0, seconds);
+  const double target = clock.uptime() + std::max(0.0, seconds);
   if (clock.isVirtual()) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock);
     runUntilIdle();
@@ -275,16 +276,16 @@ void NSRunLoop::runFor(NSTimeInterval seconds) {
     for (;;) {
       const std::optional<double> next = earliestFireDate();
       if (!next || *next > target + kDueTolerance) break;
-      if (*next > virtualClock->now()) virtualClock->set(std::min(*next, target));
+      virtualClock->advanceTo(std::min(*next, target));
       runUntilIdle();
     }
-    if (virtualClock->now() < target) virtualClock->set(target);
+    virtualClock->advanceTo(target);
     runUntilIdle();
     return;
   }
   for (;;) {
     runUntilIdle();
-    if (clock.now() >= target) return;
+    if (clock.uptime() >= target) return;
     sleepUntilNextEvent(target);
   }
 }
@@ -300,7 +301,7 @@ void NSRunLoop::run() {
     if (clock.isVirtual() && virtualClock != nullptr) {
       const std::optional<double> next = earliestFireDate();
       if (next) {
-        if (*next > virtualClock->now()) virtualClock->set(*next);
+        virtualClock->advanceTo(*next);
         continue;
       }
     }

@@ -26,7 +26,7 @@ NSTimerRef NSTimer::timerWithTimeInterval(NSTimeInterval interval, bool repeats,
   s.interval = interval > 0 ? interval : 0.0001;
   s.repeats = repeats;
   s.block = std::make_shared<Block>(std::move(block));
-  s.fireDate = Clock::current().now() + s.interval;
+  s.fireDate = Clock::current().uptime() + s.interval;
   return timer;
 }
 
@@ -62,6 +62,11 @@ NSTimeInterval NSTimer::timeInterval() const { return state_->interval; }
 bool NSTimer::repeats() const { return state_->repeats; }
 
 NSTimeInterval NSTimer::fireDate() const {
-  std::lock_guard guard(loopState().m);
-  return state_->fireDate;
+  double onUptime;
+  {
+    std::lock_guard guard(loopState().m);
+    onUptime = state_->fireDate;
+  }
+  const Clock& clock = Clock::current();
+  return onUptime + (clock.now() - clock.uptime());
 }

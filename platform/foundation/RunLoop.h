@@ -6,6 +6,10 @@
 // place it got when it was added), runs the main queue and waits for global-queue work in flight,
 // until the process is idle at the new time. Fire dates within a microsecond of a step count as
 // due at that step.
+//
+// A clock keeps two times: the date, which the user (or a scenario) may set, and the uptime, which
+// only moves forward. Timers and dispatch times run on the uptime, so a date set back or ahead
+// leaves every interval as it was; only what reads the date sees the change.
 #pragma once
 
 #include "runtime/Runtime.h"
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 using NSTimeInterval = double;
@@ -21,8 +26,10 @@ using NSTimeInterval = double;
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Seconds since the platform's reference date (2001-01-01 00:00:00 UTC).
+  // The date: seconds since the platform's reference date (2001-01-01 00:00:00 UTC).
   virtual NSTimeInterval now() const = 0;
+  // Seconds on the monotonic clock, from a start of its own; never goes back.
+  virtual NSTimeInterval uptime() const = 0;
   virtual bool isVirtual() const = 0;
 
   // The process's clock; a real clock until another is installed.
@@ -33,18 +40,31 @@ class Clock {
 class RealClock : public Clock {
  public:
   NSTimeInterval now() const override;
+  NSTimeInterval uptime() const override;
   bool isVirtual() const override { return false; }
 };
 
+// Starts with the uptime equal to the date, so that until the date is set a fire date reads the
+// same on both.
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(NSTimeInterval start = 0);
   NSTimeInterval now() const override;
+  NSTimeInterval uptime() const override;
   bool isVirtual() const override { return true; }
-  void set(NSTimeInterval t);  // moves the time without running anything
+  // Sets the date, as the user does in Settings, without running anything; the uptime stays.
+  void set(NSTimeInterval date);
+  // Moves time forward to the uptime `uptime` (never back), the date by as much, without running
+  // anything: the run loop steps the clock so.
+  void advanceTo(NSTimeInterval uptime);
 
  private:
-  std::atomic<double> now_;
+  mutable std::mutex lock_;  // the two move together for readers on any thread
+  NSTimeInterval uptime_;
+  // The date last set and the uptime it was set at; until then the date is the uptime itself.
+  bool dateSet_ = false;
+  NSTimeInterval setDate_ = 0;
+  NSTimeInterval setAtUptime_ = 0;
 };
 
 // Installs a virtual clock for the process and answers it (tests call this first).
@@ -104,7 +124,7 @@ class NSTimer : public Object {
   bool isValid() const;
   NSTimeInterval timeInterval() const;
   bool repeats() const;
-  NSTimeInterval fireDate() const;
+  NSTimeInterval fireDate() const;  // a date: the next fire on the uptime, read against the date now
 
   struct State;
   std::shared_ptr<State> state() const { return state_; }
@@ -131,6 +151,7 @@ dispatch_queue_t dispatch_get_main_queue();
 // block for it (dispatch_after) is handed to the pool by the main run loop when it is due.
 dispatch_queue_t dispatch_get_global_queue(long priority, unsigned long flags);
 void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
-// Times are the process clock's (virtual in tests), so delays follow the clock that decides time.
+// Times are the process clock's uptime (virtual in tests), so delays follow the clock that decides
+// time and keep their length when the date is set.
 dispatch_time_t dispatch_time(dispatch_time_t when, std::int64_t deltaNanoseconds);
 void dispatch_after(dispatch_time_t when, dispatch_queue_t queue, dispatch_block_t block);

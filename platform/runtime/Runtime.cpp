@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace {
@@ -22,8 +24,7 @@ struct Registry {
   std::vector<std::shared_ptr<objc_class>> unregistered;
   std::vector<std::shared_ptr<objc_class>> metaclasses;
   // Every lookup table ever made. A replaced table may still be read by a sender on another
-  // thread, so none is freed; the list also keeps them visible to leak checkers, since a class
-  // holds its table only in a packed word.
+  // thread, and its entries by call sites, so none is freed.
   std::vector<const rt_cache*> caches;
 };
 
@@ -32,11 +33,28 @@ Registry& registry() {
   return *r;
 }
 
+// What a table is built from: one resolved selector.
+struct Resolved {
+  SEL sel;
+  SigId sig;
+  IMP imp;
+  Method method;
+};
+
+// With the lock held: an empty table of `capacity` slots (a power of two), its method column
+// after the entries in the same block.
 rt_cache* allocateCache(std::size_t capacity) {
-  void* block = ::operator new(sizeof(rt_cache) + (capacity - 1) * sizeof(rt_cache::Entry));
+  const std::size_t entriesEnd = offsetof(rt_cache, entries) + capacity * sizeof(rt_cache::Entry);
+  void* block = ::operator new(entriesEnd + capacity * sizeof(Method));
   auto* cache = static_cast<rt_cache*>(block);
-  cache->mask = capacity - 1;
-  for (std::size_t i = 0; i < capacity; ++i) cache->entries[i] = {nullptr, nullptr, nullptr, nullptr};
+  auto* methods = reinterpret_cast<Method*>(static_cast<char*>(block) + entriesEnd);
+  cache->offsetMask = (capacity - 1) * sizeof(rt_cache::Entry);
+  cache->capacity = capacity;
+  cache->methods = methods;
+  for (std::size_t i = 0; i < capacity; ++i) {
+    new (&cache->entries[i]) rt_cache::Entry{nullptr, nullptr, nullptr, {nullptr}};
+    methods[i] = nullptr;
+  }
   registry().caches.push_back(cache);
   return cache;
 }
@@ -46,7 +64,27 @@ const rt_cache* emptyCache() {
   return empty;
 }
 
-std::size_t slotOf(SEL sel, std::size_t mask) { return (reinterpret_cast<std::uintptr_t>(sel) >> 4) & mask; }
+// The slot of `sel` in `cache`, or null.
+const rt_cache::Entry* find(const rt_cache* cache, SEL sel) {
+  for (std::uintptr_t offset = rt_cache::homeOffset(sel, cache->offsetMask);;
+       offset = (offset + sizeof(rt_cache::Entry)) & cache->offsetMask) {
+    const rt_cache::Entry& e = cache->at(offset);
+    if (e.sel == sel) return &e;
+    if (e.sel == nullptr) return nullptr;
+  }
+}
+
+Method methodAt(const rt_cache* cache, const rt_cache::Entry* e) { return cache->methods[e - cache->entries]; }
+
+// With the lock held: `fresh` becomes the table of `cls`, and call sites that kept an entry of the
+// table it replaces find that entry no longer theirs.
+void publishTable(Class cls, const rt_cache* fresh) {
+  const rt_cache* old = cls->cache.load(std::memory_order_relaxed);
+  cls->cache.store(fresh, std::memory_order_release);
+  if (old == emptyCache()) return;
+  for (std::size_t i = 0; i < old->capacity; ++i)
+    const_cast<rt_cache::Entry&>(old->entries[i]).cls.store(nullptr, std::memory_order_release);
+}
 
 Method findUncached(Class cls, SEL sel) {
   for (Class c = cls; c != nullptr; c = c->superclass)
@@ -61,32 +99,43 @@ Method ownMethod(Class cls, SEL sel) {
   return nullptr;
 }
 
-// With the lock held: a new cache holding what `cls` had plus (sel -> method).
-const rt_cache::Entry* remember(Class cls, SEL sel, Method method) {
-  const rt_cache* old = rt_cache::tableOf(cls->cache.load(std::memory_order_relaxed));
-  std::vector<rt_cache::Entry> live;
-  for (std::size_t i = 0; i <= old->mask; ++i)
-    if (old->entries[i].sel != nullptr) live.push_back(old->entries[i]);
+// With the lock held: a new table holding what `cls` had plus (sel -> method); answers it.
+const rt_cache* remember(Class cls, SEL sel, Method method) {
+  const rt_cache* old = cls->cache.load(std::memory_order_relaxed);
+  std::vector<Resolved> live;
+  for (std::size_t i = 0; i < old->capacity; ++i) {
+    const rt_cache::Entry& e = old->entries[i];
+    if (e.sel != nullptr) live.push_back({e.sel, e.sig, e.imp, old->methods[i]});
+  }
   if (method != nullptr) live.push_back({sel, method->sig, method->imp.load(std::memory_order_acquire), method});
   else live.push_back({sel, nullptr, nullptr, nullptr});
   std::size_t capacity = 4;
   while (capacity < live.size() * 2) capacity *= 2;
-  if (capacity > (std::size_t{1} << 16)) rt_fatal("class " + cls->name + " answers too many selectors");
   rt_cache* fresh = allocateCache(capacity);
-  const rt_cache::Entry* added = nullptr;
-  for (const auto& e : live) {
-    std::size_t i = slotOf(e.sel, fresh->mask);
-    while (fresh->entries[i].sel != nullptr) i = (i + 1) & fresh->mask;
-    fresh->entries[i] = e;
-    if (e.sel == sel) added = &fresh->entries[i];
+  for (const Resolved& r : live) {
+    std::uintptr_t offset = rt_cache::homeOffset(r.sel, fresh->offsetMask);
+    while (fresh->at(offset).sel != nullptr) offset = (offset + sizeof(rt_cache::Entry)) & fresh->offsetMask;
+    auto& e = const_cast<rt_cache::Entry&>(fresh->at(offset));
+    e.sel = r.sel;
+    e.sig = r.sig;
+    e.imp = r.imp;
+    e.cls.store(cls, std::memory_order_relaxed);  // published with the table
+    const_cast<Method&>(fresh->methods[&e - fresh->entries]) = r.method;
   }
-  cls->cache.store(rt_cache::pack(fresh), std::memory_order_release);
-  return added;
+  publishTable(cls, fresh);
+  return fresh;
+}
+
+// With the lock held: the current table of `cls`, holding `sel`.
+const rt_cache* tableHolding(Class cls, SEL sel) {
+  const rt_cache* current = cls->cache.load(std::memory_order_relaxed);
+  if (find(current, sel) != nullptr) return current;  // another sender cached it since
+  return remember(cls, sel, findUncached(cls, sel));
 }
 
 // With the lock held: forget what `cls` and every class below it resolved.
 void invalidate(Class cls) {
-  cls->cache.store(rt_cache::pack(emptyCache()), std::memory_order_release);
+  publishTable(cls, emptyCache());
   for (Class sub : cls->subclasses) invalidate(sub);
 }
 
@@ -145,7 +194,7 @@ Object::Object(Class cls) : isa_(cls) {
 Object::~Object() = default;
 
 objc_class::objc_class(Class meta, std::string className, Class super, bool meta_)
-    : Object(meta), name(std::move(className)), superclass(super), isMeta(meta_), cache(rt_cache::pack(emptyCache())) {
+    : Object(meta), name(std::move(className)), superclass(super), isMeta(meta_), cache(emptyCache()) {
   if (super != nullptr) instanceSize = super->instanceSize;
 }
 
@@ -297,7 +346,31 @@ const char* ivar_getTypeEncoding(Ivar ivar) { return ivar ? ivar->type.c_str() :
 
 const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel) {
   std::lock_guard guard(runtimeLock());
-  return remember(cls, sel, findUncached(cls, sel));
+  return find(tableHolding(cls, sel), sel);
+}
+
+Method rt_lookup(Class cls, SEL sel) {
+  const rt_cache* cache = cls->cache.load(std::memory_order_acquire);
+  if (const rt_cache::Entry* e = find(cache, sel)) return methodAt(cache, e);
+  std::lock_guard guard(runtimeLock());
+  cache = tableHolding(cls, sel);
+  return methodAt(cache, find(cache, sel));
+}
+
+const rt_cache::Entry rt_noEntry{nullptr, nullptr, nullptr, {nullptr}};
+
+// Refills after a table was replaced do not count as changes: they happen while classes are
+// still being set up. A site that has changed often enough holds the entry that matches nothing,
+// so its test fails every time, which the processor predicts. Racing senders may lose a count,
+// which only delays the change.
+void rt_keepAtSite(rt_callSite& site, const rt_cache::Entry* entry) {
+  const rt_cache::Entry* held = site.entry.load(std::memory_order_relaxed);
+  if (held->cls.load(std::memory_order_relaxed) != nullptr) {
+    const std::uint32_t changes = site.changes.load(std::memory_order_relaxed) + 1;
+    site.changes.store(changes, std::memory_order_relaxed);
+    if (changes >= rt_changesBeforeManyClasses) entry = &rt_noEntry;
+  }
+  site.entry.store(entry, std::memory_order_release);
 }
 
 bool rt_addMethod(Class cls, SEL sel, IMP imp, SigId sig, std::string_view types) {

@@ -55,11 +55,17 @@ struct FixedString {
 };
 }  // namespace zk::rt
 
-// "frame"_sel interns once per call site; afterwards it is a plain load.
+// "frame"_sel interns once per selector name; afterwards it is a plain load and a test, without
+// the guard of a function-local static. Racing first uses intern the same name to the same SEL.
 template <zk::rt::FixedString S>
 [[gnu::always_inline]] inline SEL operator""_sel() {
-  static const SEL sel = sel_registerName(S.chars);
-  return sel;
+  static constinit std::atomic<SEL> sel{nullptr};
+  SEL known = sel.load(std::memory_order_acquire);
+  if (__builtin_expect(known == nullptr, 0)) {
+    known = sel_registerName(S.chars);
+    sel.store(known, std::memory_order_release);
+  }
+  return known;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,10 +121,16 @@ struct Normalize<std::nullptr_t> {
 template <class T>
 using norm_t = typename Normalize<std::decay_t<T>>::type;
 
+// Interned once per function type, then a load and a test, as for selectors.
 template <class F>
 [[gnu::always_inline]] inline SigId signatureOf() {
-  static const SigId sig = rt_internSignature(typeid(F).name());
-  return sig;
+  static constinit std::atomic<SigId> sig{nullptr};
+  SigId known = sig.load(std::memory_order_acquire);
+  if (__builtin_expect(known == nullptr, 0)) {
+    known = rt_internSignature(typeid(F).name());
+    sig.store(known, std::memory_order_release);
+  }
+  return known;
 }
 
 template <class R, class... A>
@@ -172,27 +184,32 @@ struct objc_ivar {
 
 // An immutable lookup table; a new one replaces it whole, old ones live until the process ends.
 // Each entry carries the method's signature and implementation as they were when the table was
-// built, so a warm send reads the class, the table and one entry; any change to a method that a
-// table may hold replaces the tables of the classes concerned.
+// built, so a send that its call site cannot answer reads the class, the table and one entry;
+// any change to a method that a table may hold replaces the tables of the classes concerned.
 struct rt_cache {
   struct Entry {
     SEL sel;
-    SigId sig;
+    SigId sig;  // null: the chain has no such method
     IMP imp;
-    Method method;  // null: the chain has no such method
+    // The class whose table holds the entry while that table is the class's current one; null
+    // from the moment it is replaced. Call sites keep entries and test this before using one.
+    std::atomic<Class> cls;
   };
-  std::size_t mask;
-  Entry entries[1];  // mask + 1 entries, allocated in one block with the header
+  // Slots are found by byte offset: a selector's home slot is (sel >> 4) modulo the capacity,
+  // and with 32-byte entries its offset is (sel << 1) masked by this, which saves the shifts.
+  std::uintptr_t offsetMask;  // (capacity - 1) * sizeof(Entry)
+  std::size_t capacity;       // a power of two
+  const Method* methods;      // parallel to the entries, in the same block; null: no method
+  Entry entries[1];           // `capacity` entries
 
-  // A class holds its table and the table's mask in one word (the mask in the top 16 bits, above
-  // any user-space address), so a reader never pairs one table with another's mask.
-  static std::uintptr_t pack(const rt_cache* c) {
-    return reinterpret_cast<std::uintptr_t>(c) | (static_cast<std::uintptr_t>(c->mask) << 48);
+  static std::uintptr_t homeOffset(SEL sel, std::uintptr_t offsetMask) {
+    return (reinterpret_cast<std::uintptr_t>(sel) << 1) & offsetMask;
   }
-  static const rt_cache* tableOf(std::uintptr_t word) {
-    return reinterpret_cast<const rt_cache*>(word & ((std::uintptr_t{1} << 48) - 1));
+  const Entry& at(std::uintptr_t offset) const {
+    return *reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(entries) + offset);
   }
 };
+static_assert(sizeof(rt_cache::Entry) == 32, "slot offsets are computed for 32-byte entries");
 
 struct objc_class : Object {
   objc_class(Class meta, std::string name, Class superclass, bool isMeta);
@@ -204,7 +221,7 @@ struct objc_class : Object {
   ClassFactory factory = nullptr;   // inherited when null
   std::size_t instanceSize = 0;     // bytes of ivar storage, superclasses included
   std::vector<std::unique_ptr<objc_ivar>> ivars;  // this class's own
-  std::atomic<std::uintptr_t> cache;  // rt_cache::pack of the current table
+  std::atomic<const rt_cache*> cache;  // the current table
   // The method table and the list of subclasses are guarded by the runtime's lock.
   std::vector<std::unique_ptr<objc_method>> methods;
   std::vector<Class> subclasses;
@@ -213,20 +230,20 @@ struct objc_class : Object {
 const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel);
 
 [[gnu::always_inline]] inline const rt_cache::Entry* rt_lookupEntry(Class cls, SEL sel) {
-  const std::uintptr_t word = cls->cache.load(std::memory_order_acquire);
-  const rt_cache* cache = rt_cache::tableOf(word);
-  const std::size_t mask = word >> 48;
-  std::size_t i = (reinterpret_cast<std::uintptr_t>(sel) >> 4) & mask;
-  for (;;) {
-    const rt_cache::Entry& e = cache->entries[i];
-    if (e.sel == sel) return &e;
-    if (e.sel == nullptr) break;
-    i = (i + 1) & mask;
+  const rt_cache* cache = cls->cache.load(std::memory_order_acquire);
+  const std::uintptr_t mask = cache->offsetMask;
+  std::uintptr_t offset = rt_cache::homeOffset(sel, mask);
+  const rt_cache::Entry* e = &cache->at(offset);
+  while (__builtin_expect(e->sel != sel, 0)) {
+    if (e->sel == nullptr) return rt_lookupSlow(cls, sel);
+    offset = (offset + sizeof(rt_cache::Entry)) & mask;
+    e = &cache->at(offset);
   }
-  return rt_lookupSlow(cls, sel);
+  return e;
 }
 
-inline Method rt_lookup(Class cls, SEL sel) { return rt_lookupEntry(cls, sel)->method; }
+// The method `cls` resolves for `sel`, or null.
+Method rt_lookup(Class cls, SEL sel);
 
 [[noreturn]] void rt_unrecognizedSelector(const Object* receiver, SEL sel, SigId callSig);
 [[noreturn]] void rt_signatureMismatch(const Object* receiver, SEL sel, SigId methodSig, SigId callSig);
@@ -324,40 +341,73 @@ void MSHookMessageEx(Class cls, SEL sel, R (*hook)(Object*, SEL, A...), R (**slo
 // ---------------------------------------------------------------------------------------------
 // Messaging
 
-// send<R>(receiver, selector, args...): a nil receiver answers R{} (nil, zero, false); a selector
-// the receiver does not answer, or a call whose types differ from the implementation's, stops the
-// process with a message naming the class, the selector and both signatures.
-template <class R = void, class... A>
-[[gnu::always_inline]] inline R send(const Object* receiver, SEL sel, A&&... args) {
-  using F = zk::rt::ImpType<R, A...>;
+// What one call site remembers: the entry it last used, valid while that entry's class is the
+// receiver's and its table is current. A site that keeps meeting other classes or selectors stops
+// recording them and looks its sends up in the class's table, as a send without a site would.
+struct rt_callSite {
+  std::atomic<const rt_cache::Entry*> entry;
+  std::atomic<std::uint32_t> changes;  // times a live entry was replaced by another
+};
+extern const rt_cache::Entry rt_noEntry;  // a site's first entry; it matches no receiver
+inline constexpr std::uint32_t rt_changesBeforeManyClasses = 16;
+void rt_keepAtSite(rt_callSite& site, const rt_cache::Entry* entry);
+
+namespace zk::rt {
+
+// Site names the call site (a type of its own for every call expression), so each one has its own
+// memory of the class and selector it last sent to.
+template <class Site, class R, class... A>
+[[gnu::always_inline]] inline R sendFrom(const Object* receiver, SEL sel, A&&... args) {
+  using F = ImpType<R, A...>;
   if (receiver == nullptr) {
     if constexpr (std::is_void_v<R>) return;
     else return R{};
   }
-  const SigId sig = zk::rt::signatureOf<F>();
-  const rt_cache::Entry* e = rt_lookupEntry(receiver->isa(), sel);
-  if (e->sig != sig) {
-    if (e->method == nullptr) rt_unrecognizedSelector(receiver, sel, sig);
-    rt_signatureMismatch(receiver, sel, e->sig, sig);
+  static constinit rt_callSite site{&rt_noEntry, 0};
+  const Class cls = receiver->isa();
+  const rt_cache::Entry* e = site.entry.load(std::memory_order_acquire);
+  if (__builtin_expect(e->cls.load(std::memory_order_acquire) != cls || e->sel != sel, 0)) {
+    const SigId sig = signatureOf<F>();
+    e = rt_lookupEntry(cls, sel);
+    if (__builtin_expect(e->sig != sig, 0)) {
+      if (e->sig == nullptr) rt_unrecognizedSelector(receiver, sel, sig);
+      rt_signatureMismatch(receiver, sel, e->sig, sig);
+    }
+    if (__builtin_expect(site.changes.load(std::memory_order_relaxed) < rt_changesBeforeManyClasses, 0))
+      rt_keepAtSite(site, e);
   }
   auto fn = reinterpret_cast<F>(e->imp);
   Object* self = const_cast<Object*>(receiver);
   if constexpr (std::is_void_v<R>) {
-    fn(self, sel, zk::rt::norm_t<A>(std::forward<A>(args))...);
+    fn(self, sel, norm_t<A>(std::forward<A>(args))...);
   } else {
-    return zk::rt::convertResult<R>(fn(self, sel, zk::rt::norm_t<A>(std::forward<A>(args))...));
+    return convertResult<R>(fn(self, sel, norm_t<A>(std::forward<A>(args))...));
   }
 }
 
-template <class R = void, class T, class... A>
-inline R send(const std::shared_ptr<T>& receiver, SEL sel, A&&... args) {
-  return send<R>(static_cast<const Object*>(receiver.get()), sel, std::forward<A>(args)...);
+}  // namespace zk::rt
+
+// send<R>(receiver, selector, args...): a nil receiver answers R{} (nil, zero, false); a selector
+// the receiver does not answer, or a call whose types differ from the implementation's, stops the
+// process with a message naming the class, the selector and both signatures. The last template
+// parameter is never given: its default makes every call expression a call site of its own.
+template <class R = void, class... A, class Site = decltype([] {})>
+[[gnu::always_inline]] inline R send(const Object* receiver, SEL sel, A&&... args) {
+  return zk::rt::sendFrom<Site, R>(receiver, sel, std::forward<A>(args)...);
+}
+
+template <class R = void, class T, class... A, class Site = decltype([] {})>
+[[gnu::always_inline]] inline R send(const std::shared_ptr<T>& receiver, SEL sel, A&&... args) {
+  return zk::rt::sendFrom<Site, R>(static_cast<const Object*>(receiver.get()), sel, std::forward<A>(args)...);
 }
 
 // Convenience for code that is not on a hot path: the selector by name.
-template <class R = void, class Recv, class... A>
+template <class R = void, class Recv, class... A, class Site = decltype([] {})>
 inline R send(const Recv& receiver, const char* selName, A&&... args) {
-  return send<R>(receiver, sel_registerName(selName), std::forward<A>(args)...);
+  const Object* object;
+  if constexpr (requires { receiver.get(); }) object = receiver.get();
+  else object = receiver;
+  return zk::rt::sendFrom<Site, R>(object, sel_registerName(selName), std::forward<A>(args)...);
 }
 
 // Calls an implementation saved by MSHookMessageEx; an empty slot answers zero like nil.

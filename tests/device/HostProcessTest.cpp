@@ -69,13 +69,13 @@ TEST_F(HostProcessTest, AnswersItsControlWordsAndHandsTheRestToTheApp) {
   EXPECT_EQ(set.lines, std::vector<std::string>{"now=5000"});
   EXPECT_TRUE(host.execute({"time", "zone", "Europe/Paris"}).ok);
   EXPECT_FALSE(host.execute({"time", "zone", "Nowhere/Else"}).ok);
-  // The timer caught up once after the jump; the app heard of both changes.
-  EXPECT_EQ(dumpOf(host), "fake started=yes ticks=3 handed=0 time-changes=2 zone=\"Europe/Paris\"");
+  // The timer keeps its interval across the jump of the date; the app heard of both changes.
+  EXPECT_EQ(dumpOf(host), "fake started=yes ticks=2 handed=0 time-changes=2 zone=\"Europe/Paris\"");
 
   EXPECT_TRUE(host.execute({"fake", "later"}).ok);
   Reply settle = host.execute({"settle"});
   EXPECT_EQ(settle.lines, std::vector<std::string>{"ran=yes"});
-  EXPECT_EQ(dumpOf(host), "fake started=yes ticks=3 handed=1 time-changes=2 zone=\"Europe/Paris\"");
+  EXPECT_EQ(dumpOf(host), "fake started=yes ticks=2 handed=1 time-changes=2 zone=\"Europe/Paris\"");
   EXPECT_EQ(host.execute({"settle"}).lines, std::vector<std::string>{"ran=no"});
 
   EXPECT_TRUE(host.execute({"libraries"}).ok);

@@ -41,8 +41,18 @@ class AlertConcurrency : public AlertTest {
  protected:
   void SetUp() override {
     AlertTest::SetUp();
-    MSHookMessageEx(ThemedAlertView::staticClass(), "setMessage:"_sel, &probeSetMessage, &g_setMessage);
-    MSHookMessageEx(UIProgressView::staticClass(), "setProgress:animated:"_sel, &probeSetProgress, &g_setProgress);
+    // The probes go in once in a process (a second time they would probe themselves); what
+    // they counted for an earlier test is cleared.
+    static const bool probed = [] {
+      MSHookMessageEx(ThemedAlertView::staticClass(), "setMessage:"_sel, &probeSetMessage, &g_setMessage);
+      MSHookMessageEx(UIProgressView::staticClass(), "setProgress:animated:"_sel, &probeSetProgress, &g_setProgress);
+      return true;
+    }();
+    (void)probed;
+    for (auto* count : {&g_messagesOnMain, &g_messagesElsewhere, &g_barsOnMain, &g_barsElsewhere}) count->store(0);
+    g_statesAtMessage.clear();
+    IconView::destroyedOnMain = 0;
+    IconView::destroyedElsewhere = 0;
   }
 };
 

@@ -137,10 +137,16 @@ inline IconViewRef makeIconView(id icon, id download) {
   return view;
 }
 
-// The replacement installed as the start-up installs it, on the fake's own method.
+// The replacement installed as the start-up installs it, on the fake's own method: once in a
+// process, as on the device. A second install would hook the hook, and the previous
+// implementation it calls would be itself.
 inline void installDoubleTapHook() {
-  MSHookMessageEx(IconView::staticClass(), "touchesEnded:withEvent:"_sel, &iconViewTouchesEnded,
-                  &previousIconViewTouchesEnded);
+  static const bool installed = [] {
+    MSHookMessageEx(IconView::staticClass(), "touchesEnded:withEvent:"_sel, &iconViewTouchesEnded,
+                    &previousIconViewTouchesEnded);
+    return true;
+  }();
+  (void)installed;
 }
 
 inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
@@ -151,7 +157,9 @@ inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
 inline constexpr const char* kArtworkURL = "https://art.example/maps-pro.png";
 
 // Each test: a virtual clock, this thread as the main one, a phone, no network, and the double
-// tap's hook on the fake icon view.
+// tap's hook on the fake icon view. What a test leaves in the process (settings changed, alerts
+// still open, requests recorded by the store) is put back, so a run of the whole binary starts
+// every test as a process of its own would.
 class AlertTest : public ::testing::Test {
  public:
   static constexpr NSTimeInterval kStart = 432639660;  // 2014-09-17 09:41:00 UTC
@@ -164,9 +172,13 @@ class AlertTest : public ::testing::Test {
     setURLReader([](const std::string&) { return std::optional<std::vector<std::uint8_t>>{}; });
     UIApplication::sharedApplication()->clearURLRequests();
     DownloadManager::staticClass();  // the store is there; its software manager answers by name
+    DownloadManager::forgetRequests();
+    fillSettings(settings(), nullptr);
     installDoubleTapHook();
   }
   void TearDown() override {
+    for (const auto& alert : ThemedAlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(-1, false);
+    runUntilIdle();
     setURLReader({});
     setAppStoreHost({});
   }

@@ -328,7 +328,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {.fraction = 0.5, .done = 50, .total = 100, .startedAt = kFirstTick - 50},
                     true, false, false,
                     "Status: Downloading...\nSize: 50.00 Bytes/100.00 Bytes\nTime: 00:00:50\n"
-                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: Unknown"}),
+                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: Unknown"},
+        MessageCase{"EmptyDeveloperAsItStands",
+                    {.fraction = 0.5, .done = 50, .total = 100, .startedAt = kFirstTick - 50, .developer = ""},
+                    true, false, false,
+                    "Status: Downloading...\nSize: 50.00 Bytes/100.00 Bytes\nTime: 00:00:50\n"
+                    "Speed: 1.00 Bytes/s\nPercent: 50%\nDeveloper: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlertTest, ADownloadThatVanishesShowsTheFiguresOfNoneAndStaysOpen) {
@@ -410,6 +415,10 @@ TEST_F(AlertTest, AutoDismissIsRequestedAtMostOnceWhileTheAlertStaysAt100) {
   tap(downloadingView(makeDownload({.fraction = 1, .done = 100, .total = 100})), 2);
   runFor(4);
   EXPECT_EQ(g_dismissals, (std::vector<std::pair<NSInteger, bool>>{{-1, true}}));
+  // The alert view's own dismissal comes back for the tests after this one.
+  void (*counting)(Object*, SEL, NSInteger, bool) = nullptr;
+  MSHookMessageEx(ThemedAlertView::staticClass(), "dismissWithClickedButtonIndex:animated:"_sel, original, &counting);
+  g_dismissals.clear();
 }
 
 // --- The buttons -----------------------------------------------------------------------------------

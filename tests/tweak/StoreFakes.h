@@ -133,10 +133,15 @@ class DownloadManager : public Object {
   }
   // "software", "iPod" or "eBook".
   static std::shared_ptr<DownloadManager> named(const std::string& which) {
-    static std::map<std::string, std::shared_ptr<DownloadManager>> managers;
-    auto& m = managers[which];
+    auto& m = managers()[which];
     if (!m) m = std::static_pointer_cast<DownloadManager>(class_createInstance(staticClass()));
     return m;
+  }
+  // The managers live as long as the process, as the store's do: a test starts with none of the
+  // requests an earlier one made.
+  static void forgetRequests() {
+    for (auto& [name, manager] : managers()) manager->requests.clear();
+    g_requests.clear();
   }
   static std::shared_ptr<DownloadManager> software() { return named("software"); }
   static id softwareManager(Class) { return named("software"); }
@@ -153,6 +158,12 @@ class DownloadManager : public Object {
   }
 
   std::vector<Request> requests;
+
+ private:
+  static std::map<std::string, std::shared_ptr<DownloadManager>>& managers() {
+    static std::map<std::string, std::shared_ptr<DownloadManager>> all;
+    return all;
+  }
 };
 
 // The home screen's placeholder of a downloading application. Its state is atomic: the alert's

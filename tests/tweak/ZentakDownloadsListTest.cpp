@@ -46,6 +46,7 @@ struct ListFixture : ::testing::Test {
   void SetUp() override {
     setMainThreadToCurrent();
     useVirtualClock(kNow);
+    fakes::DownloadManager::forgetRequests();  // the store's managers outlive a test
     // Artwork addresses are never fetched for real in a test.
     setURLReader([](const std::string&) { return std::optional<std::vector<std::uint8_t>>{}; });
   }
@@ -68,7 +69,7 @@ struct ListFixture : ::testing::Test {
   // Registers the fake host classes under their real names.
   static void installHosts() {
     fakes::DownloadManager::staticClass();
-    fakes::PlaceholderController::staticClass();
+    fakes::PlaceholderController::shared()->placeholders.clear();
   }
 };
 

@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -113,6 +118,45 @@ TEST_F(Concurrency, DarwinCallbacksRunOnTheMainThreadWhateverThreadPosted) {
   EXPECT_EQ(g_darwinCalls.load(), 1);
   EXPECT_FALSE(g_darwinOffMain.load());
   DarwinNotify::stopListening();
+}
+
+// Posts from many threads share one sending socket and one list of peers: another process of the
+// device (here a socket bound under a live process's id) receives each post exactly once.
+TEST_F(Concurrency, DarwinPostsFromManyThreadsEachReachAnotherProcessOnce) {
+  TempDeviceRoot root;
+  const std::string directory = root.host("/var/run/zentak-notify");
+  std::filesystem::create_directories(directory);
+  const int peer = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = directory + "/" + std::to_string(::getppid()) + ".sock";
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(peer, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  constexpr int kThreads = 4, kPosts = 50;
+  std::atomic<int> received{0};
+  // The peer's queue holds few datagrams: it is read while the posts are made, until "end".
+  std::thread reader([&] {
+    char buffer[64];
+    for (;;) {
+      const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+      if (n <= 0 || std::string_view(buffer, static_cast<std::size_t>(n)) == "end") return;
+      received.fetch_add(1);
+    }
+  });
+  auto centre = CFNotificationCenterGetDarwinNotifyCenter();
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t)
+    posters.emplace_back([&] {
+      for (int i = 0; i < kPosts; ++i)
+        CFNotificationCenterPostNotification(centre, "com.pellworth.Zentak.notify", nullptr, nullptr, true);
+    });
+  for (auto& t : posters) t.join();
+  CFNotificationCenterPostNotification(centre, "end", nullptr, nullptr, true);
+  reader.join();
+  ::close(peer);
+  EXPECT_EQ(received.load(), kThreads * kPosts);
 }
 
 // A one-request HTTP server on the loopback address, answering each connection with the next

@@ -122,6 +122,32 @@ TEST_F(RunLoopTest, DispatchTimesFollowTheProcessClock) {
   EXPECT_FALSE(ran);
 }
 
+// The user sets the date back 70 s, or ahead a day: a repeating timer, a one-shot timer and a
+// delayed block keep their intervals on the uptime, and only the date moves.
+TEST_F(RunLoopTest, SettingTheDateLeavesTimersAndDelaysOnTheirIntervals) {
+  for (const double jump : {-70.0, 86400.0}) {
+    SCOPED_TRACE(jump);
+    const double uptime0 = clock_->uptime();
+    std::vector<double> ticks;  // uptime of each tick, from the start
+    auto ticker = NSTimer::scheduledTimerWithTimeInterval(1, true, [&](NSTimer&) { ticks.push_back(clock_->uptime() - uptime0); });
+    double shotDate = 0, delayDate = 0;
+    NSTimer::scheduledTimerWithTimeInterval(2.5, false, [&](NSTimer&) { shotDate = now(); });
+    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 3 * NSEC_PER_SEC), dispatch_get_main_queue(), [&] { delayDate = now(); });
+    loop().runFor(1.5);
+    const double setTo = now() + jump;
+    clock_->set(setTo);
+    EXPECT_DOUBLE_EQ(now(), setTo);
+    EXPECT_DOUBLE_EQ(clock_->uptime(), uptime0 + 1.5);
+    EXPECT_DOUBLE_EQ(ticker->fireDate(), setTo + 0.5);  // as a date, read against the date set
+    loop().runFor(2);
+    EXPECT_EQ(ticks, (std::vector<double>{1, 2, 3}));
+    EXPECT_DOUBLE_EQ(shotDate, setTo + 1);
+    EXPECT_DOUBLE_EQ(delayDate, setTo + 1.5);
+    EXPECT_DOUBLE_EQ(now(), setTo + 2);
+    ticker->invalidate();
+  }
+}
+
 TEST_F(RunLoopTest, DatesComeFromTheClock) {
   EXPECT_DOUBLE_EQ(NSDate::date()->timeIntervalSinceReferenceDate(), 1000);
   auto soon = NSDate::withTimeIntervalSinceReferenceDate(1030);
@@ -152,6 +178,7 @@ TEST(RunLoopThreads, RunningTheMainLoopOffTheMainThreadIsAProgrammingError) {
 
 TEST(RealClock, RunEndsWhenStoppedAndWorkHandedOverFromAThreadWakesIt) {
   // No time needs to pass: the loop sleeps until a worker hands it the block that stops it.
+  Clock::install(std::make_shared<RealClock>());  // whatever clock an earlier test installed
   int ran = 0;
   dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [&] {
     dispatch_async(dispatch_get_main_queue(), [&] {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,9 @@ class Counter : public Object {
  public:
   explicit Counter(Class cls) : Object(cls) {}
   static Class staticClass();
+  // Another runtime class with the same methods, for tests that change methods: the tests of one
+  // binary also run in one process, and must not find each other's hooks.
+  static Class makeClass(const std::string& name);
 
   int value() const { return value_; }
   void setValue(int v) { value_ = v; }
@@ -29,17 +33,21 @@ class Counter : public Object {
   int value_ = 7;
 };
 
+Class Counter::makeClass(const std::string& name) {
+  return ClassBuilder<Counter>(name, Object::staticClass())
+      .method<&Counter::value>("value")
+      .method<&Counter::setValue>("setValue:")
+      .method<&Counter::name>("name")
+      .method<&Counter::origin>("origin")
+      .method<&Counter::self>("self")
+      .method<&Counter::scaled>("scaled:")
+      .ivar<float>("_fraction")
+      .ivar<BOOL>("_paused")
+      .done();
+}
+
 Class Counter::staticClass() {
-  static const Class cls = ClassBuilder<Counter>("Counter", Object::staticClass())
-                               .method<&Counter::value>("value")
-                               .method<&Counter::setValue>("setValue:")
-                               .method<&Counter::name>("name")
-                               .method<&Counter::origin>("origin")
-                               .method<&Counter::self>("self")
-                               .method<&Counter::scaled>("scaled:")
-                               .ivar<float>("_fraction")
-                               .ivar<BOOL>("_paused")
-                               .done();
+  static const Class cls = makeClass("Counter");
   return cls;
 }
 
@@ -47,6 +55,11 @@ Class subCounterClass() {
   static const Class cls = ClassBuilder<Counter>("SubCounter", Counter::staticClass()).done();
   return cls;
 }
+
+// A class of its own for the running test, and a subclass of it.
+std::string testName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
+Class freshCounterClass() { return Counter::makeClass("Counter_" + testName()); }
+Class freshSubclass(Class base) { return ClassBuilder<Counter>(std::string(class_getName(base)) + "_sub", base).done(); }
 
 id makeCounter(Class cls = Counter::staticClass()) { return send<id>(send<id>(cls, "alloc"_sel), "init"_sel); }
 
@@ -120,18 +133,19 @@ int answer99(Object*, SEL) { return 99; }
 int answer5(Object*, SEL) { return 5; }
 
 TEST(AddMethod, KeepsAnExistingMethodAndOverridesAnInheritedOne) {
-  Class sub = subCounterClass();
-  id base = makeCounter();
+  Class base = freshCounterClass();
+  Class sub = freshSubclass(base);
+  id b = makeCounter(base);
   id s = makeCounter(sub);
   EXPECT_EQ(send<int>(s, "value"_sel), 7);  // warm the cache before the change
-  EXPECT_FALSE(class_addMethod(Counter::staticClass(), "value"_sel, &answer99));
-  EXPECT_EQ(send<int>(base, "value"_sel), 7);
+  EXPECT_FALSE(class_addMethod(base, "value"_sel, &answer99));
+  EXPECT_EQ(send<int>(b, "value"_sel), 7);
   EXPECT_TRUE(class_addMethod(sub, "value"_sel, &answer99));
   EXPECT_EQ(send<int>(s, "value"_sel), 99);
-  EXPECT_EQ(send<int>(base, "value"_sel), 7);
-  EXPECT_TRUE(class_addMethod(Counter::staticClass(), "fresh"_sel, &answer5, "i@:"));
+  EXPECT_EQ(send<int>(b, "value"_sel), 7);
+  EXPECT_TRUE(class_addMethod(base, "fresh"_sel, &answer5, "i@:"));
   EXPECT_EQ(send<int>(s, "fresh"_sel), 5);
-  EXPECT_EQ(class_getInstanceMethod(Counter::staticClass(), "fresh"_sel)->types, "i@:");
+  EXPECT_EQ(class_getInstanceMethod(base, "fresh"_sel)->types, "i@:");
 }
 
 // Two hooks stacked on one selector, each with its own slot.
@@ -143,43 +157,107 @@ int secondHook(Object* self, SEL sel) { return callSlot(g_secondSlot, self, sel)
 void (*g_setSlot)(Object*, SEL, int) = nullptr;
 void setHook(Object* self, SEL sel, int v) { g_setSlot(self, sel, v + 1); }
 
-TEST(Hooks, OwnMethodIsReplacedAndTheSlotRunsThePrevious) {
-  id c = makeCounter();
+float floatHook(Object*, SEL) { return 0; }
+float (*g_floatSlot)(Object*, SEL) = nullptr;
+
+// Each test hooks classes of its own, with empty slots.
+class Hooks : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_firstSlot = g_secondSlot = nullptr;
+    g_setSlot = nullptr;
+    g_floatSlot = nullptr;
+  }
+  Class base_ = freshCounterClass();
+  Class sub_ = freshSubclass(base_);
+};
+
+TEST_F(Hooks, OwnMethodIsReplacedAndTheSlotRunsThePrevious) {
+  id c = makeCounter(base_);
   EXPECT_EQ(send<int>(c, "value"_sel), 7);
-  MSHookMessageEx(Counter::staticClass(), "value"_sel, &firstHook, &g_firstSlot);
+  MSHookMessageEx(base_, "value"_sel, &firstHook, &g_firstSlot);
   ASSERT_NE(g_firstSlot, nullptr);
   EXPECT_EQ(send<int>(c, "value"_sel), 107);
-  MSHookMessageEx(Counter::staticClass(), "value"_sel, &secondHook, &g_secondSlot);
+  MSHookMessageEx(base_, "value"_sel, &secondHook, &g_secondSlot);
   EXPECT_EQ(send<int>(c, "value"_sel), 214);
-  MSHookMessageEx(Counter::staticClass(), "setValue:"_sel, &setHook, &g_setSlot);
+  MSHookMessageEx(base_, "setValue:"_sel, &setHook, &g_setSlot);
   send(c, "setValue:"_sel, 1);
   EXPECT_EQ(g_firstSlot(c.get(), "value"_sel), 2);  // the receiver and argument reached the original
 }
 
-TEST(Hooks, InheritedMethodIsHookedOnTheSubclassAlone) {
-  Class sub = subCounterClass();
-  id base = makeCounter();
-  id s = makeCounter(sub);
+TEST_F(Hooks, InheritedMethodIsHookedOnTheSubclassAlone) {
+  id base = makeCounter(base_);
+  id s = makeCounter(sub_);
   EXPECT_EQ(send<int>(s, "value"_sel), 7);
-  MSHookMessageEx(sub, "value"_sel, &firstHook, &g_firstSlot);
+  MSHookMessageEx(sub_, "value"_sel, &firstHook, &g_firstSlot);
   EXPECT_EQ(send<int>(s, "value"_sel), 107);
   EXPECT_EQ(send<int>(base, "value"_sel), 7);
-  EXPECT_EQ(class_getInstanceMethod(Counter::staticClass(), "value"_sel)->owner, Counter::staticClass());
+  EXPECT_EQ(class_getInstanceMethod(base_, "value"_sel)->owner, base_);
 }
 
-float floatHook(Object*, SEL) { return 0; }
-float (*g_floatSlot)(Object*, SEL) = nullptr;
-
-TEST(Hooks, MissingSelectorOrOtherSignatureLeavesEverythingAndTheSlotEmpty) {
-  id c = makeCounter();
-  MSHookMessageEx(Counter::staticClass(), "missing"_sel, &firstHook, &g_firstSlot);
+TEST_F(Hooks, MissingSelectorOrOtherSignatureLeavesEverythingAndTheSlotEmpty) {
+  id c = makeCounter(base_);
+  MSHookMessageEx(base_, "missing"_sel, &firstHook, &g_firstSlot);
   EXPECT_EQ(g_firstSlot, nullptr);
   EXPECT_FALSE(respondsToSelector(c, "missing"_sel));
-  MSHookMessageEx(Counter::staticClass(), "value"_sel, &floatHook, &g_floatSlot);
+  MSHookMessageEx(base_, "value"_sel, &floatHook, &g_floatSlot);
   EXPECT_EQ(g_floatSlot, nullptr);
   EXPECT_EQ(send<int>(c, "value"_sel), 7);
   MSHookMessageEx(objc_getClass("NoSuchClass"), "value"_sel, &firstHook, &g_firstSlot);
   EXPECT_EQ(g_firstSlot, nullptr);
+}
+
+// Every send below goes through one of these two call sites, so what a site remembers is what is
+// under test: each must follow every change made after it cached.
+int valueAtOneSite(const id& receiver) { return send<int>(receiver, "value"_sel); }
+int intAtOneSite(const id& receiver, SEL sel) { return send<int>(receiver, sel); }
+
+TEST_F(Hooks, ASiteThatHasCachedSeesLaterHooksAndOverridesAtOnce) {
+  id s = makeCounter(sub_);
+  id b = makeCounter(base_);
+  EXPECT_EQ(valueAtOneSite(s), 7);
+  MSHookMessageEx(base_, "value"_sel, &firstHook, &g_firstSlot);  // on the superclass of what it cached
+  EXPECT_EQ(valueAtOneSite(s), 107);
+  EXPECT_TRUE(class_addMethod(sub_, "value"_sel, &answer99));
+  EXPECT_EQ(valueAtOneSite(s), 99);
+  EXPECT_EQ(valueAtOneSite(b), 107);
+  MSHookMessageEx(sub_, "value"_sel, &secondHook, &g_secondSlot);
+  EXPECT_EQ(valueAtOneSite(s), 198);
+  EXPECT_EQ(valueAtOneSite(b), 107);
+}
+
+int answer1(Object*, SEL) { return 1; }
+int answer2(Object*, SEL) { return 2; }
+
+TEST_F(Hooks, ASiteThatMeetsManyClassesAndSelectorsAnswersEachRightly) {
+  Class other = Counter::makeClass("Other_" + testName());
+  class_addMethod(base_, "one"_sel, &answer1);
+  class_addMethod(other, "one"_sel, &answer2);
+  const std::vector<id> receivers = {makeCounter(base_), makeCounter(sub_), makeCounter(other)};
+  struct Case {
+    std::size_t receiver;
+    SEL sel;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {0, "value"_sel, 7}, {1, "value"_sel, 7}, {2, "value"_sel, 7},
+      {0, "one"_sel, 1},   {1, "one"_sel, 1},   {2, "one"_sel, 2},
+  };
+  // Past the point where the site stops recording what it meets, then a hook on one class.
+  for (std::uint32_t round = 0; round < 2 * rt_changesBeforeManyClasses; ++round)
+    for (const Case& c : cases) ASSERT_EQ(intAtOneSite(receivers[c.receiver], c.sel), c.expected) << round;
+  MSHookMessageEx(sub_, "one"_sel, &firstHook, &g_firstSlot);
+  EXPECT_EQ(intAtOneSite(receivers[1], "one"_sel), 101);
+  EXPECT_EQ(intAtOneSite(receivers[0], "one"_sel), 1);
+}
+
+using HooksDeath = Hooks;
+
+TEST_F(HooksDeath, ASiteThatHasCachedOneSelectorStillChecksTheNext) {
+  id c = makeCounter(base_);
+  EXPECT_EQ(intAtOneSite(c, "value"_sel), 7);
+  EXPECT_DEATH(intAtOneSite(c, "name"_sel), "-\\[Counter_.* name\\]: called as int.*implemented as std::");
+  EXPECT_DEATH(intAtOneSite(c, "missing"_sel), "-\\[Counter_.* missing\\]: unrecognized selector");
 }
 
 // The host reads its own ivars from the same storage the tweak writes through offsets.
