@@ -87,14 +87,16 @@ CheckedOpen openCheckedFile(const std::string& hostPath) {
     directory.missing = false;
     return directory;
   }
-  const std::string& where = hostPath;
   CheckedOpen out;
   out.where = hostPath;
   out.fd.reset(::openat(directory.fd.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!out.ok()) return refused(where, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
+  if (!out.ok()) {
+    const bool link = errno == ELOOP;
+    return refused(hostPath, link ? "is a symbolic link" : "cannot be opened");
+  }
   struct stat st;
-  if (::fstat(out.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return refused(where, "is not a regular file");
-  if (const char* unsafe = unsafeBecause(st)) return refused(where, unsafe);
+  if (::fstat(out.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return refused(hostPath, "is not a regular file");
+  if (const char* unsafe = unsafeBecause(st)) return refused(hostPath, unsafe);
   return out;
 }
 
