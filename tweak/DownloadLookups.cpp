@@ -1,84 +1,119 @@
 // The methods the tweak adds to the home screen's views to find the running app download, or the
 // installed application, behind what a view shows.
 //
-// Nothing is cached: every call asks the download manager (or the application controller) for its
-// list as it is now and walks all of it. When several elements match, the last one in the list's
-// order wins. Host classes are found by name at each call, so a class missing from the process
-// (and every missing object on the way) simply gives nil. These run on the main thread and, for
-// the icon view's currentDownload, on a global queue as well; they keep no state.
+// No answer is cached: every call asks the download manager (or the application controller) for
+// its list as it is now and walks all of it, in place. When several elements match, the last one
+// in the list's order wins. A host class is looked up by name until the process has it, then
+// kept, since a registered class never goes; a class missing from the process (and every missing
+// object on the way) simply gives nil. These run on the main thread and, for the icon view's
+// currentDownload, on a global queue as well, so the classes kept are atomic.
+//
+// Each overlay tick makes five of these walks over every running download, once a second for
+// every downloading icon: an element costs its two messages and one comparison of texts, with no
+// copy of the list and no allocation.
 #include "Hooks.h"
 
 #include "foundation/Values.h"
 
-#include <optional>
-#include <string>
+#include <atomic>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// The elements of an array the host answered; empty for nil or anything else.
-std::vector<id> elementsOf(const id& list) {
-  const auto array = std::dynamic_pointer_cast<NSArray>(list);
-  return array ? array->items() : std::vector<id>{};
+// A host class by name, kept once found.
+template <const char* Name>
+Class hostClass() {
+  static std::atomic<Class> kept{nullptr};
+  Class cls = kept.load(std::memory_order_acquire);
+  if (cls == nullptr) {
+    cls = objc_getClass(Name);
+    if (cls != nullptr) kept.store(cls, std::memory_order_release);
+  }
+  return cls;
+}
+constexpr char kDownloadManager[] = "SSDownloadManager";
+constexpr char kApplicationController[] = "SBApplicationController";
+constexpr char kDownloadingIcon[] = "SBDownloadingIcon";
+constexpr char kCorneredView[] = "_SBAnimatableCorneredView";
+constexpr char kFolderIconImageView[] = "SBFolderIconImageView";
+constexpr char kIconView[] = "SBIconView";
+
+// The elements of an array the host answered, in place; empty for nil or anything else. The
+// caller holds `list` for as long as it reads them.
+const std::vector<id>& elementsOf(const id& list) {
+  static const std::vector<id> none;
+  const auto* array = dynamic_cast<const NSArray*>(list.get());
+  return array != nullptr ? array->items() : none;
+}
+
+// The text of a string object, in place; null for nil or anything else. A plain string, what the
+// host answers, is known by its class without a cast.
+const std::string* textOf(const id& object) {
+  if (!object) return nullptr;
+  if (object_getClass(object.get()) == NSString::staticClass())
+    return &static_cast<const NSString*>(object.get())->value();
+  const auto* text = dynamic_cast<const NSString*>(object.get());
+  return text != nullptr ? &text->value() : nullptr;
 }
 
 // Exact, case-sensitive equality of two texts; a missing text on either side never matches.
-bool sameIdentifier(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-  return a && b && *a == *b;
-}
+bool sameIdentifier(const std::string* a, const std::string* b) { return a != nullptr && b != nullptr && *a == *b; }
 
-std::optional<std::string> identifierOfIcon(const id& icon) {
-  return stringOf(send<id>(icon, "applicationBundleID"_sel));
-}
-
-std::optional<std::string> identifierOfDownload(const id& download) {
-  return stringOf(send<id>(send<id>(download, "metadata"_sel), "bundleIdentifier"_sel));
-}
+// The icon's identifier, as the string object the icon answered: the caller holds it while
+// comparing against its text.
+id identifierOfIcon(const id& icon) { return send<id>(icon, "applicationBundleID"_sel); }
 
 id softwareDownloads() {
-  const Class manager = objc_getClass("SSDownloadManager");
-  return send<id>(send<id>(manager, "softwareDownloadManager"_sel), "downloads"_sel);
+  return send<id>(send<id>(hostClass<kDownloadManager>(), "softwareDownloadManager"_sel), "downloads"_sel);
 }
 
-// The last running software download for the app `identifier`. `compare` false walks the list
-// without comparing anything, so nothing matches.
-id lastDownloadFor(const std::optional<std::string>& identifier, bool compare = true) {
+// The last element of `list` whose identifier, as `identifierOf` gives it, is `identifier`'s
+// text. `compare` false walks the list without comparing anything, so nothing matches.
+template <class IdentifierOf>
+id lastMatching(const id& list, const id& identifier, bool compare, IdentifierOf identifierOf) {
+  const std::string* wanted = textOf(identifier);
   id found;
-  for (const id& download : elementsOf(softwareDownloads())) {
-    if (compare && sameIdentifier(identifierOfDownload(download), identifier)) found = download;
+  for (const id& element : elementsOf(list)) {
+    const id elementIdentifier = identifierOf(element);
+    if (compare && sameIdentifier(textOf(elementIdentifier), wanted)) found = element;
   }
   return found;
 }
 
-id lastApplicationFor(const std::optional<std::string>& identifier, bool compare = true) {
-  const Class controller = objc_getClass("SBApplicationController");
+// The last running software download for the app `identifier`.
+id lastDownloadFor(const id& identifier, bool compare = true) {
+  return lastMatching(softwareDownloads(), identifier, compare, [](const id& download) {
+    return send<id>(send<id>(download, "metadata"_sel), "bundleIdentifier"_sel);
+  });
+}
+
+id lastApplicationFor(const id& identifier, bool compare = true) {
+  const Class controller = hostClass<kApplicationController>();
   const id applications = send<id>(send<id>(controller, "sharedInstance"_sel), "allApplications"_sel);
-  id found;
-  for (const id& application : elementsOf(applications)) {
-    if (compare && sameIdentifier(identifier, stringOf(send<id>(application, "bundleIdentifier"_sel))))
-      found = application;
-  }
-  return found;
+  return lastMatching(applications, identifier, compare,
+                      [](const id& application) { return send<id>(application, "bundleIdentifier"_sel); });
 }
 
-bool isDownloadingIcon(const id& icon) { return isKindOfClass(icon, objc_getClass("SBDownloadingIcon")); }
+bool isDownloadingIcon(const id& icon) { return isKindOfClass(icon, hostClass<kDownloadingIcon>()); }
 
-bool isCorneredView(Object* view) { return isKindOfClass(view, objc_getClass("_SBAnimatableCorneredView")); }
+bool isCorneredView(Object* view) { return isKindOfClass(view, hostClass<kCorneredView>()); }
 
 }  // namespace
 
 id progressViewCurrentIconView(Object* self, SEL) {
   const id grandparent = send<id>(send<id>(self, "superview"_sel), "superview"_sel);
-  return isKindOfClass(grandparent, objc_getClass("SBIconView")) ? grandparent : nullptr;
+  return isKindOfClass(grandparent, hostClass<kIconView>()) ? grandparent : nullptr;
 }
 
 id progressViewCurrentDownload(Object* self, SEL) {
   const id superview = send<id>(self, "superview"_sel);
-  if (isKindOfClass(superview, objc_getClass("SBFolderIconImageView"))) {
+  if (isKindOfClass(superview, hostClass<kFolderIconImageView>())) {
     // Over a folder's icon: the progress view follows the folder's last downloading icon.
     const id folder = send<id>(send<id>(superview, "_folderIcon"_sel), "folder"_sel);
+    const id icons = send<id>(folder, "allIcons"_sel);
     id downloadingIcon;
-    for (const id& icon : elementsOf(send<id>(folder, "allIcons"_sel))) {
+    for (const id& icon : elementsOf(icons)) {
       if (isDownloadingIcon(icon)) downloadingIcon = icon;
     }
     return lastDownloadFor(identifierOfIcon(downloadingIcon), !isCorneredView(self));
@@ -98,8 +133,9 @@ id iconViewCurrentApplication(Object* self, SEL) {
 id folderIconViewCurrentDownload(Object* self, SEL) {
   // Unlike the progress view on a folder's icon, the folder's own view follows its first
   // downloading icon.
+  const id icons = send<id>(send<id>(self, "folder"_sel), "allIcons"_sel);
   id downloadingIcon;
-  for (const id& icon : elementsOf(send<id>(send<id>(self, "folder"_sel), "allIcons"_sel))) {
+  for (const id& icon : elementsOf(icons)) {
     if (isDownloadingIcon(icon)) {
       downloadingIcon = icon;
       break;

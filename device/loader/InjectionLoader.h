@@ -2,7 +2,9 @@
 // "NAME.dylib" in Library/MobileSubstrate/DynamicLibraries of the device root, in name order, reads
 // "NAME.plist" beside it and dlopens the library when the filter matches the process, so the
 // library's load-time initialiser runs then, on the calling thread. A library that fails to load
-// is reported and the next one is tried; loaded libraries stay until the process ends.
+// is reported and the next one is tried; loaded libraries stay until the process ends. The
+// directory and every library are opened and checked first (loader/CheckedFile.h), a library
+// loaded by its descriptor.
 #pragma once
 
 #include "loader/SubstrateFilter.h"
@@ -32,11 +34,6 @@ struct LoadRecord {
 };
 
 const char* stateName(LoadRecord::State state);
-
-// Whether code may be run from a file or directory of this machine: it belongs to this user (or
-// to root) and nobody else can write to it. *why says what is wrong when it may not. The Settings
-// app holds its preference bundles to the same rule.
-bool isSafeToLoadFrom(const std::string& hostPath, std::string* why);
 
 // Loads from a directory of this machine; problems are written to `errors` as they happen, each
 // line beginning with `who`.

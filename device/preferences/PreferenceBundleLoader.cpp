@@ -2,10 +2,11 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/DeviceFiles.h"
-#include "loader/InjectionLoader.h"
+#include "loader/CheckedFile.h"
 #include "preferences/PSListController.h"
 
-#include <dlfcn.h>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 namespace zk::device {
@@ -14,31 +15,48 @@ namespace {
 
 constexpr const char* kListControllerClass = "PSListController";
 
-// Every file the bundle's code comes with: what another user could change is not run.
-bool bundleFilesAreSafe(const std::string& bundlePath, const std::string& executable, std::string* error) {
-  for (const std::string& devicePath : {bundlePath, bundlePath + "/Info.plist", bundlePath + "/" + executable}) {
-    auto hostPath = DeviceRoot::resolve(devicePath);
-    std::string why;
-    if (!hostPath || !isSafeToLoadFrom(*hostPath, &why)) {
-      *error = devicePath + " " + (hostPath ? why : "is outside the device root");
-      return false;
-    }
+// A device path for a host path under the root; a directory of this machine above the root
+// keeps its own path (there is no other name for it).
+std::string deviceName(const std::string& hostPath) {
+  std::error_code ec;
+  const std::string root = std::filesystem::canonical(DeviceRoot::get(), ec).string();
+  for (const std::string& prefix : {root, DeviceRoot::get()}) {
+    if (prefix.empty() || !hostPath.starts_with(prefix)) continue;
+    if (hostPath.size() == prefix.size()) return "/";
+    if (hostPath[prefix.size()] == '/') return hostPath.substr(prefix.size());
   }
-  return true;
+  return hostPath;
 }
 
+// A file of the bundle opened and checked, with every directory down to it (the bundle's among
+// them): what another user could change is not run. Nullopt with *error saying which is at fault.
+std::optional<CheckedOpen> openBundleFile(const std::string& devicePath, std::string* error) {
+  auto hostPath = DeviceRoot::resolve(devicePath);
+  if (!hostPath) {
+    *error = devicePath + " is outside the device root";
+    return std::nullopt;
+  }
+  CheckedOpen file = openCheckedFile(*hostPath);
+  if (!file.ok()) {
+    *error = deviceName(file.where) + " " + file.why;
+    return std::nullopt;
+  }
+  return file;
+}
+
+// The code loaded is the very file checked: the dynamic linker is given its descriptor, never
+// the path again.
 bool loadCode(const std::string& bundlePath, const std::string& executable, std::string* error) {
   static std::set<std::string> loaded;  // main thread only
   const std::string devicePath = bundlePath + "/" + executable;
   if (loaded.count(devicePath)) return true;
-  if (!bundleFilesAreSafe(bundlePath, executable, error)) return false;
-  const std::string hostPath = *DeviceRoot::resolve(devicePath);
-  if (::dlopen(hostPath.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr) {
-    const char* why = ::dlerror();
-    std::string detail = why ? why : "dlopen failed";
-    // The reason names the library by its path on this machine; the device path says as much.
-    for (std::size_t at; (at = detail.find(hostPath)) != std::string::npos;) detail.replace(at, hostPath.size(), devicePath);
-    *error = "cannot load " + devicePath + ": " + detail;
+  // The Info.plist that named the code is held to the same rule as the code.
+  if (!openBundleFile(bundlePath + "/Info.plist", error)) return false;
+  auto code = openBundleFile(devicePath, error);
+  if (!code) return false;
+  std::string why;
+  if (!loadCheckedLibrary(*code, code->where, devicePath, &why)) {
+    *error = "cannot load " + devicePath + ": " + why;
     return false;
   }
   loaded.insert(devicePath);

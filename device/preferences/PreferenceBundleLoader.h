@@ -2,9 +2,10 @@
 // it stays for the life of the process), held to the injection loader's rule that nobody but
 // this user may be able to change what is run, and the entry's first pane is made by class name.
 //
-// The bundle directory, its Info.plist and its executable (CFBundleExecutable) must each pass
-// the check; the pane class is the entry's `detail`, else the Info.plist's NSPrincipalClass, and
-// must be a view controller class once the code is loaded. The pane is made with alloc and init
+// The bundle's Info.plist and its executable (CFBundleExecutable) must each pass the check, with
+// every directory from "/" down to them (loader/CheckedFile.h), and the code loaded is the file
+// checked, by its descriptor. The pane class is the entry's `detail`, else the Info.plist's
+// NSPrincipalClass, and must be a view controller class once the code is loaded. The pane is made with alloc and init
 // and, where it answers the setter, given the bundle (setBundle:). An entry that is no controller
 // (isController false) loads no code: its pane is a plain PSListController showing the bundle's
 // specifier list named after the bundle.

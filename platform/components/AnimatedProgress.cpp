@@ -11,14 +11,14 @@ NSTimeInterval AnimatedProgress::setValue(float progress, bool animated) {
   const float target = clampProgress(progress);
   animatedFrom_ = presentation();
   progress_ = target;
-  animationStart_ = Clock::current().now();
+  animationStart_ = Clock::current().uptime();
   animationLength_ = animated ? kAnimationDuration : 0;
   return animationLength_;
 }
 
 float AnimatedProgress::presentation() const {
   if (animationLength_ <= 0) return progress_;
-  const double t = std::clamp((Clock::current().now() - animationStart_) / animationLength_, 0.0, 1.0);
+  const double t = std::clamp((Clock::current().uptime() - animationStart_) / animationLength_, 0.0, 1.0);
   return animatedFrom_ + static_cast<float>(t) * (progress_ - animatedFrom_);
 }
 

@@ -1,6 +1,8 @@
 // The progress model of the ready-made progress views: a value from 0 to 1 that, set with
-// animation, moves there from wherever it shows now over kAnimationDuration on the process clock,
+// animation, moves there from wherever it shows now over kAnimationDuration on the process's uptime,
 // and the action the view shows besides it. Values outside 0...1 are clamped, NaN counts as 0.
+// Every animation of these views runs on the uptime, never on the date: a date set back in
+// Settings would otherwise hold a move for as long, and one set ahead would end it at once.
 //
 // The setters return what changed so that the view can record the change (noteAnimatedChange)
 // and redraw; the model itself knows nothing of views.
@@ -19,7 +21,7 @@ class AnimatedProgress {
   // Sets the value at once and starts the move towards it; returns how long the move lasts
   // (0 when not animated).
   NSTimeInterval setValue(float progress, bool animated);
-  // Where the move is now, on the process clock; the value once it has ended.
+  // Where the move is now, on the process's uptime; the value once it has ended.
   float presentation() const;
 
   NSInteger action() const { return action_; }

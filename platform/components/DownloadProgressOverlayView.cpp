@@ -51,7 +51,7 @@ void DownloadProgressOverlayView::setProgress(float progress) {
 }
 
 float DownloadProgressOverlayView::openness() const {
-  const NSTimeInterval now = Clock::current().now();
+  const NSTimeInterval now = Clock::current().uptime();
   if (now >= animationEnd_) return toOpenness_;
   const double t = std::clamp((now - animationStart_) / kStateChangeAnimationDuration, 0.0, 1.0);
   return fromOpenness_ + static_cast<float>(t) * (toOpenness_ - fromOpenness_);
@@ -59,7 +59,7 @@ float DownloadProgressOverlayView::openness() const {
 
 DownloadProgressOverlayState DownloadProgressOverlayView::state() const {
   const bool opening = toOpenness_ > 0;
-  if (Clock::current().now() >= animationEnd_)
+  if (Clock::current().uptime() >= animationEnd_)
     return opening ? DownloadProgressOverlayStateOpen : DownloadProgressOverlayStateClosed;
   return opening ? DownloadProgressOverlayStateOpening : DownloadProgressOverlayStateClosing;
 }
@@ -68,7 +68,7 @@ void DownloadProgressOverlayView::animateOpenness(float target) {
   if (target == toOpenness_) return;
   fromOpenness_ = openness();
   toOpenness_ = target;
-  animationStart_ = Clock::current().now();
+  animationStart_ = Clock::current().uptime();
   animationEnd_ = animationStart_ + kStateChangeAnimationDuration;
   noteAnimatedChange("state", kStateChangeAnimationDuration);
   setNeedsDisplay();

@@ -4,7 +4,7 @@
 // centre; after a run it closes the same way back, until nothing is dimmed.
 //
 // No pixels: the view is its properties. Its openness moves between 0 (closed: nothing dimmed)
-// and 1 (open: the ring at rest) over kStateChangeAnimationDuration on the process clock, and with
+// and 1 (open: the ring at rest) over kStateChangeAnimationDuration on the process's uptime, and with
 // it the radii below. Every change asks for the platform's display pass, as does the end of each
 // animation; drawRect: records what the pass drew (lastDrawing).
 //
@@ -63,7 +63,7 @@ class DownloadProgressOverlayView : public UIView {
   void setProgress(float progress);
   float pieFraction() const { return 1 - progress(); }
 
-  // Where the animation is now, on the process clock.
+  // Where the animation is now, on the process's uptime.
   float openness() const;
   CGFloat gapRadius() const;
   CGFloat pieRadius() const;

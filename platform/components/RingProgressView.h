@@ -3,7 +3,7 @@
 // mark in the primary colour.
 //
 // setProgress:animated: sets the model value at once; with animation the arc moves there over
-// kAnimationDuration on the process clock (presentationProgress). performAction:animated: with
+// kAnimationDuration on the process's uptime (presentationProgress). performAction:animated: with
 // ProgressActionSuccess enters the completed state; performing it again while completed changes
 // nothing (no new animation either). Progress set while completed is kept, and shows again once
 // the action is ProgressActionNone.

@@ -70,13 +70,13 @@ void StripedProgressBar::setStripesAnimated(bool animated) {
   if (animated == stripesAnimated_) return;
   // Keep the stripes where they are when they start or stop moving.
   stripesHeld_ = stripeOffset();
-  stripesSince_ = Clock::current().now();
+  stripesSince_ = Clock::current().uptime();
   stripesAnimated_ = animated;
 }
 
 CGFloat StripedProgressBar::stripeOffset() const {
   if (!stripesAnimated_) return stripesHeld_;
-  const double moved = stripesHeld_ + (Clock::current().now() - stripesSince_) * kStripeSpeed;
+  const double moved = stripesHeld_ + (Clock::current().uptime() - stripesSince_) * kStripeSpeed;
   return static_cast<CGFloat>(std::fmod(moved, static_cast<double>(kStripeWidth)));
 }
 

@@ -4,8 +4,8 @@
 // completed changes nothing.
 //
 // setProgress:animated: sets the model value at once; with animation the fill moves there over
-// kAnimationDuration on the process clock (presentationProgress). Moving stripes advance by
-// kStripeSpeed points a second on the process clock (stripeOffset).
+// kAnimationDuration on the process's uptime (presentationProgress). Moving stripes advance by
+// kStripeSpeed points a second on the process's uptime (stripeOffset).
 #pragma once
 
 #include "components/AnimatedProgress.h"

@@ -98,7 +98,10 @@ void submitGlobal(dispatch_block_t block) {
   {
     std::lock_guard guard(pool->m);
     pool->work.push_back(std::move(block));
-    if (pool->idle == 0 && pool->threads < kMaxThreads) {
+    // An idle worker counts as idle until it wakes and takes a block, so several blocks queued
+    // before it wakes would all wait for that one worker: a thread is added for every block that
+    // no idle worker is left to take.
+    if (static_cast<int>(pool->work.size()) > pool->idle && pool->threads < kMaxThreads) {
       ++pool->threads;
       spawn = true;
     }

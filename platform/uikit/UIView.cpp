@@ -228,6 +228,8 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index) {
   send(this, "didAddSubview:"_sel, id(view));
   setNeedsLayout();
   view->setNeedsLayout();
+  // A view arrives marked for display (a new one always does): its new ancestors lead to it.
+  if (view->needsDisplay_ || view->subviewNeedsDisplay_) view->markAncestors(&UIView::subviewNeedsDisplay_);
 }
 
 void UIView::detachFromSuperview() {
@@ -316,17 +318,27 @@ bool UIView::isEffectivelyHidden() const {
 // ---------------------------------------------------------------------------------------------
 // Layout and display
 
+// Marks every ancestor up to the first that is marked already: that one's own ancestors are.
+void UIView::markAncestors(bool UIView::*flag) {
+  for (auto v = superview_.lock(); v && !((*v).*flag); v = v->superview_.lock()) (*v).*flag = true;
+}
+
 void UIView::setNeedsLayout() {
   needsLayout_ = true;
+  markAncestors(&UIView::subviewNeedsLayout_);
   if (auto w = window()) w->scheduleLayout();
 }
 
 void UIView::layoutIfNeeded() {
+  if (!needsLayout_ && !subviewNeedsLayout_) return;
   auto keep = self();
   if (needsLayout_) {
     needsLayout_ = false;
     send(this, "layoutSubviews"_sel);
   }
+  if (!subviewNeedsLayout_) return;
+  // Cleared before the walk: a view marked meanwhile marks this one again.
+  subviewNeedsLayout_ = false;
   auto children = subviews_;
   for (const auto& child : children) child->layoutIfNeeded();
 }
@@ -342,6 +354,7 @@ void UIView::sizeToFit() {
 
 void UIView::setNeedsDisplay() {
   needsDisplay_ = true;
+  markAncestors(&UIView::subviewNeedsDisplay_);
   if (auto w = window()) w->scheduleLayout();
 }
 
@@ -349,6 +362,21 @@ void UIView::displayIfNeeded() {
   if (!needsDisplay_) return;
   needsDisplay_ = false;
   send(this, "drawRect:"_sel, CGRect{CGPointZero, bounds_.size});
+}
+
+bool UIView::displayBranchIfNeeded() {
+  if (!needsDisplay_ && !subviewNeedsDisplay_) return false;
+  if (isHidden()) return true;
+  auto keep = self();
+  displayIfNeeded();
+  if (subviewNeedsDisplay_) {
+    subviewNeedsDisplay_ = false;
+    bool left = false;
+    auto children = subviews_;
+    for (const auto& child : children) left = child->displayBranchIfNeeded() || left;
+    if (left) subviewNeedsDisplay_ = true;
+  }
+  return needsDisplay_ || subviewNeedsDisplay_;
 }
 
 // ---------------------------------------------------------------------------------------------

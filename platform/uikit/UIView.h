@@ -125,6 +125,10 @@ class UIView : public Object {
   void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
   void displayIfNeeded();
+  // The window's display pass over this branch: displayIfNeeded for every marked view that is not
+  // hidden, entering only branches that hold one. Answers whether marked views are left (under a
+  // hidden view), so that the branch stays marked for a later pass.
+  bool displayBranchIfNeeded();
   void drawRect(CGRect) {}
 
   // Touches: "touchesBegan:withEvent:", "touchesMoved:withEvent:", "touchesEnded:withEvent:",
@@ -200,6 +204,11 @@ class UIView : public Object {
   NSInteger contentMode_ = UIViewContentModeScaleToFill;
   bool needsLayout_ = true;
   bool needsDisplay_ = true;
+  // A view below this one is marked: the passes enter only the branches that hold marked views,
+  // so a pass costs the marked views and their ancestors, not the whole tree.
+  bool subviewNeedsLayout_ = false;
+  bool subviewNeedsDisplay_ = false;
+  void markAncestors(bool UIView::*flag);
   std::map<std::string, NSTimeInterval, std::less<>> animated_;
 };
 using UIViewRef = std::shared_ptr<UIView>;

@@ -84,15 +84,6 @@ void UIWindow::hiddenDidChange() {
   }
 }
 
-namespace {
-void displayTree(UIView& view) {
-  if (view.isHidden()) return;
-  view.displayIfNeeded();
-  auto children = view.subviews();
-  for (const auto& child : children) displayTree(*child);
-}
-}  // namespace
-
 void UIWindow::scheduleLayout() {
   if (layoutQueued_) return;
   layoutQueued_ = true;
@@ -101,7 +92,7 @@ void UIWindow::scheduleLayout() {
     if (auto w = weak.lock()) {
       w->layoutQueued_ = false;
       w->layoutIfNeeded();
-      displayTree(*w);
+      w->displayBranchIfNeeded();
     }
   });
 }

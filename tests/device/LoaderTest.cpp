@@ -1,4 +1,5 @@
 #include "loader/InjectionLoader.h"
+#include "loader/CheckedFile.h"
 
 #include "DeviceRootTest.h"
 
@@ -305,6 +306,51 @@ TEST_F(LoaderTest, AFilterThatIsNoRegularFileOrTooLargeLoadsNothingAndSaysWhy) {
     EXPECT_EQ(errors, "loader: not loading Tweak.dylib: the filter Tweak.plist: " + std::string(c.problem) + "\n");
   }
   EXPECT_TRUE(g_log.empty());
+}
+
+// The one checked open both loaders use: a descriptor for a file fit to run code from, else the
+// path at fault and why.
+TEST_F(LoaderTest, ACheckedOpenAnswersTheFileOrWhatIsAtFault) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file)> make;
+    std::string where;  // "": the file opens
+    const char* why;
+  };
+  const std::string file = dir_ + "/Lib.dylib";
+  const Case cases[] = {
+      {"a file of this user's", [](const std::string& p) { std::ofstream(p) << "x"; }, "", ""},
+      {"no file", [](const std::string&) {}, file, "cannot be opened"},
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }, file, "is not a regular file"},
+      {"a link", [&](const std::string& p) { fs::create_symlink(root_, p); }, file, "is a symbolic link"},
+      {"a file others may change",
+       [](const std::string& p) {
+         std::ofstream(p) << "x";
+         fs::permissions(p, fs::perms(0646));
+       },
+       file, "is writable by other users"},
+      {"its directory others may change",
+       [&](const std::string& p) {
+         std::ofstream(p) << "x";
+         fs::permissions(dir_, fs::perms(0775));
+       },
+       fs::canonical(dir_).string(), "is writable by other users"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(dir_, fs::perms(0755));
+    fs::remove_all(file);
+    c.make(file);
+    const CheckedOpen opened = openCheckedFile(file);
+    fs::permissions(dir_, fs::perms(0755));
+    EXPECT_EQ(opened.ok(), c.where.empty());
+    if (c.where.empty()) {
+      EXPECT_EQ(fs::read_symlink(descriptorPath(opened.fd.get())), fs::canonical(file));
+    } else {
+      EXPECT_EQ(opened.problem(), c.where + " " + c.why);
+    }
+  }
+  EXPECT_EQ(openCheckedFile(root_ + "/none/Lib.dylib").problem(), root_ + "/none does not exist");
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ struct BadBundle {
   const char* why;
 };
 
-const std::string kBad = "/Library/PreferenceBundles/Bad.bundle";
+const std::string kBundles = "/Library/PreferenceBundles";
+const std::string kBad = kBundles + "/Bad.bundle";
 
 void layBundle(NSDictionary::Storage info, mode_t executableMode = 0755) {
   writePlist(kBad + "/Info.plist", std::move(info));
@@ -219,6 +220,12 @@ TEST_F(SettingsAppTest, ABundleThatCannotOpenShowsNoScreenAndIsReported) {
          chmodDevice(kBad, 0777);
        },
        "/Library/PreferenceBundles/Bad.bundle is writable by other users"},
+      {"a parent directory others may change",
+       [] {
+         layBundle(goodInfo());
+         chmodDevice(kBundles, 0777);
+       },
+       "/Library/PreferenceBundles is writable by other users"},
       {"code that is no library", [] { layBundle(goodInfo()); }, "cannot load /Library/PreferenceBundles/Bad.bundle/Bad: "},
   };
   writeEntry("bad.plist", {{"label", NSStr("Bad")}, {"bundle", NSStr("Bad")}});
@@ -227,6 +234,8 @@ TEST_F(SettingsAppTest, ABundleThatCannotOpenShowsNoScreenAndIsReported) {
     SCOPED_TRACE(c.name);
     std::error_code ec;
     std::filesystem::remove_all(*DeviceRoot::resolve(kBad), ec);
+    std::filesystem::create_directories(*DeviceRoot::resolve(kBundles));
+    chmodDevice(kBundles, 0755);
     c.lay();
     errors_.str("");
     ASSERT_TRUE(run({"open", "Bad"}).ok);

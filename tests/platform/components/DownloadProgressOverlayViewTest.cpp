@@ -101,13 +101,13 @@ TEST_F(OverlayTest, ThePieShrinksAsProgressGrowsAndClosingUncoversEverything) {
 
 TEST_F(OverlayTest, ATurnMidwayGoesBackFromWhereTheAnimationIs) {
   overlay_->startOpeningAnimation();
-  clock_->set(100 + 0.1);
+  clock_->advanceTo(100 + 0.1);
   overlay_->startClosingAnimation();
   EXPECT_EQ(overlay_->state(), DownloadProgressOverlayStateClosing);
   EXPECT_NEAR(overlay_->openness(), 0.4f, 1e-4);  // no jump
-  clock_->set(100 + 0.1 + kDuration / 2);
+  clock_->advanceTo(100 + 0.1 + kDuration / 2);
   EXPECT_NEAR(overlay_->openness(), 0.2f, 1e-4);
-  clock_->set(100 + 0.1 + kDuration);
+  clock_->advanceTo(100 + 0.1 + kDuration);
   EXPECT_EQ(overlay_->state(), DownloadProgressOverlayStateClosed);
   EXPECT_EQ(overlay_->openness(), 0.0f);
 }

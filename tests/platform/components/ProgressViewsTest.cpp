@@ -40,9 +40,9 @@ TEST(RingProgressViewTest, AnimatedProgressMovesOnTheClock) {
   ring->setProgressAnimated(0.5f, true);
   EXPECT_EQ(ring->progress(), 0.5f);  // the model value at once
   EXPECT_EQ(ring->presentationProgress(), 0.0f);
-  clock->set(100 + RingProgressView::kAnimationDuration / 2);
+  clock->advanceTo(100 + RingProgressView::kAnimationDuration / 2);
   EXPECT_NEAR(ring->presentationProgress(), 0.25f, 1e-4);
-  clock->set(101);
+  clock->advanceTo(101);
   EXPECT_EQ(ring->presentationProgress(), 0.5f);
   EXPECT_EQ(ring->percentLabel()->textOrEmpty(), "50%");
   ring->setProgress(0.75f);
@@ -79,16 +79,16 @@ TEST(StripedProgressBarTest, StripesMoveOnlyWhileAnimated) {
   auto clock = useVirtualClock(0);
   auto bar = StripedProgressBar::make(CGRectMake(0, 0, 40, 2));
   bar->setShowsStripes(true);
-  clock->set(1);
+  clock->advanceTo(1);
   EXPECT_EQ(bar->stripeOffset(), 0);
   bar->setStripesAnimated(true);
-  clock->set(1.25);
+  clock->advanceTo(1.25);
   EXPECT_FLOAT_EQ(bar->stripeOffset(), 4);
-  clock->set(1.5);
+  clock->advanceTo(1.5);
   EXPECT_FLOAT_EQ(bar->stripeOffset(), 0);  // one whole stripe later it repeats
-  clock->set(1.625);
+  clock->advanceTo(1.625);
   bar->setStripesAnimated(false);  // stopped where it is
-  clock->set(9);
+  clock->advanceTo(9);
   EXPECT_FLOAT_EQ(bar->stripeOffset(), 2);
 }
 

@@ -22,7 +22,6 @@ const std::string kDirectory = "/var/run/zentak-notify";
 
 std::vector<std::string> g_received;
 const void* g_lastObserver = nullptr;
-std::vector<const void*> g_observers;  // every observer identity a test used
 
 void record(CFNotificationCenterRef center, void* observer, CFStringRef name, const void* object, CFDictionaryRef info) {
   EXPECT_EQ(center, CFNotificationCenterGetDarwinNotifyCenter());

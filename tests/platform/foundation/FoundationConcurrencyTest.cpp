@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,26 @@ TEST_F(Concurrency, ManyWorkersHandOverAndDelaysScheduledOffTheMainThreadRunInVi
   EXPECT_TRUE(done.empty());
   NSRunLoop::mainRunLoop().runFor(1.0);
   EXPECT_EQ(done.size(), 64u);
+}
+
+// Blocks that wait for each other need a worker each, also when an idle worker is already there:
+// queued faster than that worker wakes, they must not all be left to it.
+TEST_F(Concurrency, BlocksQueuedTogetherRunTogetherWhenAWorkerIsAlreadyIdle) {
+  dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [] {});
+  NSRunLoop::mainRunLoop().runUntilIdle();  // that worker is idle now
+  constexpr int kBlocks = 3;
+  std::atomic<int> running{0};
+  std::atomic<int> finished{0};
+  for (int i = 0; i < kBlocks; ++i) {
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [&] {
+      ++running;
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (running.load() < kBlocks && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+      if (running.load() == kBlocks) ++finished;
+    });
+  }
+  NSRunLoop::mainRunLoop().runUntilIdle();
+  EXPECT_EQ(finished.load(), kBlocks);
 }
 
 TEST_F(Concurrency, TimersAddedFromAnotherThreadToTheMainLoopFireOnTheMainThread) {
