@@ -1,6 +1,7 @@
 #include "scenario/Demo.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zk::device {
 
@@ -113,26 +114,90 @@ dump mobiletimer
 stop mobiletimer
 )scn";
 
-const char* const kSettingsPart = R"scn(# The Settings app.
-echo "== The Settings app lists the preference bundles the device has"
+const char* const kSettingsPart = R"scn(# The Settings app, beside the home screen and the Clock app.
+echo "== The Settings app starts beside the home screen and the Clock app; Zentak has its entry"
+prefs remove-file
+boot springboard
+boot mobiletimer
 boot preferences
+alarm add 07:30
 dump preferences
+
+echo "== An app downloads on the home screen, its label in percent"
+download start com.pellworth.mapspro "Maps Pro" 50331648 developer="Pellworth Labs"
+download progress com.pellworth.mapspro 12582912
+advance 1s
+dump springboard
+
+echo "== The user opens Zentak: the root pane in the accent colour, with the share button"
+settings open "Zentak"
+dump preferences
+
+echo "== On the Configuration screen the label shows the time left from the home screen's next second"
+settings tap "Configuration"
+settings segment 2.1 2
+dump preferences
+download progress com.pellworth.mapspro 25165824
+advance 1s
+dump springboard
+expect "icon com.pellworth.mapspro name=\"Maps Pro\" downloading=yes label=\"00:00:"
+
+echo "== The label colour becomes red: an icon that starts downloading now shows it at once"
+settings tap "Label Color"
+settings tap "Red"
+dump preferences
+download start com.pellworth.notes "Notes Plus" 8388608 developer="Pellworth Labs"
+download progress com.pellworth.notes 2097152
+advance 1s
+dump springboard
+expect "icon com.pellworth.notes name=\"Notes Plus\" downloading=yes label=\"00:00:"
+expect "label-color=1.000,0.000,0.000,1.000"
+
+echo "== Back on the root pane the user restarts the home screen: \"Respring?\", \"Yes\"; every icon takes the new look"
+settings back
+settings back
+settings tap "Respring"
+dump preferences
+settings alert button 1
+dump preferences
+expect "shell \"killall backboardd\" status=0"
+download start com.pellworth.mapspro "Maps Pro" 50331648 developer="Pellworth Labs"
+download progress com.pellworth.mapspro 37748736
+advance 1s
+dump springboard
+expect "icon com.pellworth.mapspro name=\"Maps Pro\" downloading=yes label=\"00:00:00\" label-shown=yes label-color=1.000,0.000,0.000,1.000"
+
+echo "== The Clock app ran beside them, its alarm rows telling the time left"
+dump mobiletimer
+prefs remove-file
 stop preferences
+stop mobiletimer
+stop springboard
 )scn";
 
+// A part runs when every host it names is built.
 struct DemoPart {
-  const char* host;
+  std::array<const char*, 3> hosts;
   const char* script;
 };
 constexpr DemoPart kParts[] = {
-    {"springboard", kHomeScreenPart}, {"mobiletimer", kClockPart}, {"preferences", kSettingsPart}};
+    {{"springboard"}, kHomeScreenPart},
+    {{"mobiletimer"}, kClockPart},
+    {{"preferences", "springboard", "mobiletimer"}, kSettingsPart},
+};
+
+bool allBuilt(const DemoPart& part, const std::vector<std::string>& hosts) {
+  return std::all_of(part.hosts.begin(), part.hosts.end(), [&](const char* host) {
+    return host == nullptr || std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+  });
+}
 
 }  // namespace
 
 std::string demoScript(const std::vector<std::string>& hosts) {
   std::string script;
   for (const DemoPart& part : kParts) {
-    if (std::find(hosts.begin(), hosts.end(), part.host) != hosts.end()) script += part.script;
+    if (allBuilt(part, hosts)) script += part.script;
   }
   return script.empty() ? script : script + "echo \"== The end\"\n";
 }

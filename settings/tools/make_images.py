@@ -35,6 +35,16 @@ IMAGES = {
     "defaultProgress.png": (BUNDLE, 29, 29, "ring", (0, 0, 0)),
     "alarmETA.png": (BUNDLE, 29, 29, "rings", (0, 0, 0)),
     "alarmETAStyle.png": (BUNDLE, 29, 29, "square", (0, 0, 0)),
+    # Row icons of the specifier lists.
+    "settings.png": (BUNDLE, 29, 29, "cross", (0, 0, 0)),
+    "respring.png": (BUNDLE, 29, 29, "ring", (0, 0, 0)),
+    "info.png": (BUNDLE, 29, 29, "rings", (0, 0, 0)),
+    "web.png": (BUNDLE, 29, 29, "ring", (0, 0, 0)),
+    "follow.png": (BUNDLE, 29, 29, "heart", (0, 0, 0)),
+    "mail.png": (BUNDLE, 29, 29, "square", (0, 0, 0)),
+    "issues.png": (BUNDLE, 29, 29, "cross", (0, 0, 0)),
+    "reset.png": (BUNDLE, 29, 29, "bar", (0, 0, 0)),
+    "package.png": (BUNDLE, 29, 29, "square", (0, 0, 0)),
     "configuration.png": (BINDLE, 90, 30, "bar", (0, 0, 0)),
     "killswitch.png": (BINDLE, 29, 29, "disc", (0, 0, 0)),
 }
