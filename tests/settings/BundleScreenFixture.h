@@ -8,6 +8,7 @@
 // builds that nesting; showOnOneStack() pushes the pane straight onto the app's controller.
 #pragma once
 
+#include "BundleFolders.h"
 #include "RecordingShell.h"
 #include "SettingsFixture.h"
 
@@ -36,8 +37,7 @@ class BundleScreenFixture : public SettingsFixture {
     clock_ = useVirtualClock(0);
     setMainThreadToCurrent();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 3000));  // every row in view
-    installFolder(ZK_SETTINGS_RESOURCES, kBundle);
-    installFolder(ZK_BINDLE_RESOURCES, kBindle);
+    installBundleFolders();
     resetProcess();
   }
   void TearDown() override {
@@ -118,12 +118,6 @@ class BundleScreenFixture : public SettingsFixture {
     window_ = UIWindow::make();
     window_->setRootViewController(app_);
     window_->makeKeyAndVisible();
-  }
-  static void installFolder(const std::string& from, const std::string& devicePath) {
-    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath(devicePath));
-    const auto to = DeviceRoot::resolve(devicePath);
-    ASSERT_TRUE(to.has_value());
-    std::filesystem::copy(from, *to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   // What one test leaves in the process must not reach the next when a binary runs whole.
   static void resetProcess() {

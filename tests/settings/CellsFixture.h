@@ -4,6 +4,7 @@
 // in a navigation controller in the key window.
 #pragma once
 
+#include "BundleFolders.h"
 #include "PrefsFileFixture.h"
 
 #include "BundleUI.h"
@@ -31,12 +32,7 @@ class CellsFixture : public PrefsFileFixture {
     setMainThreadToCurrent();
     ASSERT_TRUE(NSTimeZone::setDefaultTimeZone("UTC"));
     setDevice(UIUserInterfaceIdiomPhone);
-    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath(kBundlePath));
-    for (const char* picture : kPictures) {
-      const auto bytes = readHostFile(std::string(ZK_SETTINGS_RESOURCES) + "/" + picture);
-      ASSERT_TRUE(bytes.has_value()) << picture;
-      ASSERT_TRUE(NSFileManager::defaultManager()->writeAtomically(std::string(kBundlePath) + picture, *bytes));
-    }
+    installBundleFolders();
   }
   void TearDown() override {
     closeRows();

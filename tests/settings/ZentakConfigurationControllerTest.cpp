@@ -1,6 +1,7 @@
 #include "ZentakConfigurationController.h"
 
 #include "BundleUI.h"
+#include "BundleFolders.h"
 #include "SettingsFixture.h"
 #include "SettingsMirror.h"
 
@@ -104,7 +105,7 @@ class ConfigurationScreenTest : public SettingsFixture {
     setMainThreadToCurrent();
     UISwitch::resetAppearances();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, kTallScreen));
-    stageImages();
+    installBundleFolders();
     for (const Link& link : kLinks) ensureScreenClass(link.screen);
   }
   void TearDown() override {
@@ -173,24 +174,6 @@ class ConfigurationScreenTest : public SettingsFixture {
   UINavigationControllerRef outer_;
   UIWindowRef window_;
 
- private:
-  // The bundle's artwork, where the screen reads it on a device: plain copies, since no reader
-  // runs while they are made.
-  static void stageImages() {
-    const std::filesystem::path sources = ZK_SETTINGS_SOURCE_DIR;
-    const struct {
-      std::filesystem::path from;
-      std::string to;
-    } folders[] = {{sources / "Resources", kBundlePath}, {sources / "BindleSettings", kBindleBundlePath}};
-    for (const auto& folder : folders) {
-      const auto target = DeviceRoot::resolve(folder.to);
-      ASSERT_TRUE(target.has_value()) << folder.to;
-      std::filesystem::create_directories(*target);
-      for (const auto& entry : std::filesystem::directory_iterator(folder.from))
-        if (entry.path().extension() == ".png")
-          std::filesystem::copy_file(entry.path(), std::filesystem::path(*target) / entry.path().filename());
-    }
-  }
 };
 
 // ---------------------------------------------------------------------------------------------
