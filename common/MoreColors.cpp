@@ -1,8 +1,11 @@
 #include "common/MoreColors.h"
 
+#include "foundation/RunLoop.h"
+
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
 
 namespace {
@@ -12,6 +15,13 @@ UIColorRef opaque(float red, float green, float blue) { return UIColor::colorWit
 // Set once the first random colour has seeded the generator; atomic so that a stray call from
 // another thread is not a data race (the colour lookups themselves belong to the main thread).
 std::atomic<unsigned char> seeded{0};
+
+// The device's time in whole seconds since 1970, as time() answers on the device: read from the
+// process's clock, so that a run on the virtual clock draws the same colours every time.
+std::int64_t deviceTimeInSeconds() {
+  constexpr double kUnixSecondsAtReferenceDate = 978307200.0;
+  return static_cast<std::int64_t>(std::floor(Clock::current().now() + kUnixSecondsAtReferenceDate));
+}
 
 float randomChannel() {
   // random() answers 0 to 2^31 - 1; in single precision the largest draws become exactly 2^31,
@@ -49,7 +59,7 @@ UIColorRef aquaMarineColor() { return opaque(0.498f, 1, 0.831f); }
 UIColorRef darkCyanColor() { return opaque(0, 0.545f, 0.545f); }
 
 UIColorRef randomColor() {
-  if (seeded.exchange(1) == 0) srandom(static_cast<unsigned>(time(nullptr)));
+  if (seeded.exchange(1) == 0) srandom(static_cast<unsigned>(deviceTimeInSeconds()));
   const float red = randomChannel();
   const float green = randomChannel();
   const float blue = randomChannel();

@@ -34,8 +34,8 @@ UIColorRef darkMagentaColor();
 UIColorRef aquaMarineColor();
 UIColorRef darkCyanColor();
 
-// Three fresh draws of random(); the generator is seeded from the clock at the first call in the
-// process and never again.
+// Three fresh draws of random(); the generator is seeded from the device's clock, in whole
+// seconds, at the first call in the process and never again.
 UIColorRef randomColor();
 }  // namespace MoreColors
 

@@ -1,6 +1,6 @@
 // zentak-device: the simulated device's command line.
 //   zentak-device run [--root DIR] [--fresh] [--bare] [--real-time] SCRIPT...
-//   zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time]
+//   zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time | --real-time]
 //   zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]
 // The shell takes scenario commands one a line, and its own: help, exit and quit.
 #include "common/Files.h"
@@ -27,13 +27,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zentak-device run [--root DIR] [--fresh] [--bare] [--real-time] SCRIPT...\n"
-    "       zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time]\n"
+    "       zentak-device demo [--root DIR] [--fresh] [--bare] [--virtual-time | --real-time]\n"
     "       zentak-device shell [--root DIR] [--fresh] [--bare] [--real-time]\n"
     "  --root DIR      the device root (default: device-root in the build directory)\n"
     "  --fresh         clear the device root first (only one zentak-device made)\n"
     "  --bare          do not copy the build's layout (Zentak.dylib, its filter, the packages) into the root\n"
-    "  --real-time     run on the real clock (run and shell use virtual time by default)\n"
-    "  --virtual-time  run the demo on the virtual clock, as fast as it goes\n";
+    "  --real-time     run on the machine's clock (run and shell use virtual time by default; the demo's\n"
+    "                  figures then follow the machine and can differ from run to run)\n"
+    "  --virtual-time  run the demo as fast as it goes (by default it runs on the virtual clock at the\n"
+    "                  pace of the real one, and prints the same every time)\n";
 
 struct Options {
   std::string command;
@@ -41,6 +43,7 @@ struct Options {
   bool fresh = false;
   bool bare = false;
   bool virtualTime = true;
+  bool paced = false;  // the demo's own default: virtual time at the wall clock's pace
   std::vector<std::string> scripts;
 };
 
@@ -93,7 +96,7 @@ std::optional<Options> parse(int argc, char** argv) {
   Options o;
   o.command = argv[1];
   if (o.command != "run" && o.command != "demo" && o.command != "shell") return std::nullopt;
-  if (o.command == "demo") o.virtualTime = false;
+  if (o.command == "demo") o.paced = true;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--root") {
@@ -104,8 +107,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.root = argv[++i];
     } else if (arg == "--fresh") o.fresh = true;
     else if (arg == "--bare") o.bare = true;
-    else if (arg == "--real-time" && o.command != "demo") o.virtualTime = false;
-    else if (arg == "--virtual-time" && o.command == "demo") o.virtualTime = true;
+    else if (arg == "--real-time") o.virtualTime = false, o.paced = false;
+    else if (arg == "--virtual-time" && o.command == "demo") o.virtualTime = true, o.paced = false;
     else if (o.command == "run" && !arg.empty() && arg.front() != '-') o.scripts.push_back(arg);
     else {
       std::cerr << "zentak-device: unexpected argument " << arg << "\n";
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
 
   auto runOne = [&](const std::string& text, const std::string& name, const std::string& baseDir) {
     Supervisor supervisor(root, hostExecutable, options->virtualTime);
+    supervisor.setPaced(options->paced);
     ScenarioRunner runner(supervisor, std::cout);
     runner.setBaseDirectory(baseDir);
     runner.setLibraryDirectory(libDir);

@@ -277,6 +277,16 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
                              "commands=" + commands});
     }
     if (verb == "settle" && words.size() == 1) return Reply::success({settle() ? "ran=yes" : "ran=no"});
+    if (verb == "advance" && words.size() == 3 && words[1] == "until") {
+      // Real time: the supervisor has waited; this runs what fell due up to that moment of the
+      // uptime first, where a request queued on the main queue would otherwise run before it.
+      auto until = parseReal(words[2]);
+      if (!until) return Reply::failure("advance until takes an uptime in seconds");
+      if (clock_) return Reply::failure("this host runs in virtual time");
+      NSRunLoop::mainRunLoop().runFor(*until - Clock::current().uptime());
+      settle();
+      return Reply::success();
+    }
     if (verb == "advance" && words.size() == 2) {
       auto seconds = parseReal(words[1]);
       if (!seconds || *seconds < 0) return Reply::failure("advance takes a number of seconds");

@@ -8,6 +8,7 @@
 #include "foundation/Calendar.h"
 #include "foundation/DarwinNotify.h"
 #include "foundation/DeviceFiles.h"
+#include "foundation/RunLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -231,8 +232,18 @@ void Supervisor::stopAll() {
 Reply Supervisor::advance(double seconds) {
   if (!(seconds >= 0) || !std::isfinite(seconds)) return Reply::failure("advance takes a duration");
   dropEnded();
+  const auto began = std::chrono::steady_clock::now();
   if (!virtual_) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    // Every host runs its own loop meanwhile; at the end each runs what fell due up to the same
+    // moment of the machine's monotonic clock (the hosts' uptime) before anything else is asked
+    // of it, so a timer due within the span has fired by the next command, however late the
+    // host's loop came round to it.
+    const double until = RealClock().uptime() + seconds;
+    std::this_thread::sleep_until(began + std::chrono::duration<double>(seconds));
+    for (const auto& h : hosts_) {
+      Reply r = h->request({"advance", "until", formatSeconds(until)});
+      if (!r.ok) return r;
+    }
     return settle();
   }
   double left = seconds;
@@ -248,6 +259,7 @@ Reply Supervisor::advance(double seconds) {
       Reply s = settle();
       if (!s.ok) return s;
     }
+    if (paced_) std::this_thread::sleep_until(began + std::chrono::duration<double>(seconds - left));
   }
   return Reply::success();
 }

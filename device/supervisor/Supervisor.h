@@ -28,6 +28,9 @@ class Supervisor {
   ~Supervisor();  // every host still running is stopped
 
   bool isVirtual() const { return virtual_; }
+  // Virtual time only: each advance also waits out its span on the wall clock, so that a run
+  // unfolds at the device's pace and still prints what a run as fast as it goes prints.
+  void setPaced(bool paced) { paced_ = paced; }
   const std::string& root() const { return root_; }
   double now() const;  // the device's time (virtual time only)
 
@@ -39,7 +42,7 @@ class Supervisor {
 
   // Virtual time: every host moves ahead together (in steps of at most one second while several
   // run, so a notification one posts reaches the others close to when it was posted). Real time:
-  // waits.
+  // waits, then has every host run what fell due in the span.
   Reply advance(double seconds);
   // "YYYY-MM-DDTHH:MM:SS" in the device's time zone.
   Reply setTime(const std::string& localTime);
@@ -75,6 +78,7 @@ class Supervisor {
   std::string root_;
   std::string hostExecutable_;
   bool virtual_;
+  bool paced_ = false;
   double now_ = kVirtualStartTime;
   std::string timeZone_;
   std::vector<std::unique_ptr<HostHandle>> hosts_;  // in boot order

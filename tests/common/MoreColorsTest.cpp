@@ -1,13 +1,13 @@
 #include "common/MoreColors.h"
 
 #include "FreshProcess.h"
+#include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -131,16 +131,14 @@ std::string drawsAfterSeed(unsigned seed) {
 
 TEST(ColorIndex, FirstRandomColourSeedsFromTheClockOnlyOnce) {
   expectInFreshProcess([] {
-    // The process's first random colour is seeded with the time of the call: replaying that seed
-    // replays the colour. The clock may turn over a second between the two readings around the call.
-    const time_t before = time(nullptr);
+    // The process's first random colour is seeded with the device's time in whole seconds since
+    // 1970: replaying that seed replays the colour. 2014-09-17 09:41:30.75 UTC on the device.
+    useVirtualClock(432639690.75);
     const std::string first = MoreColors::randomColor()->describe();
-    const time_t after = time(nullptr);
-    const std::string fromBefore = drawsAfterSeed(static_cast<unsigned>(before));
-    const std::string fromAfter = drawsAfterSeed(static_cast<unsigned>(after));
-    if (first != fromBefore && first != fromAfter) {
-      std::fprintf(stderr, "first random colour %s, seeded from the clock %s / %s\n", first.c_str(),
-                   fromBefore.c_str(), fromAfter.c_str());
+    const std::string fromDeviceClock = drawsAfterSeed(1410946890u);
+    if (first != fromDeviceClock) {
+      std::fprintf(stderr, "first random colour %s, not the one seeded from the device's clock %s\n", first.c_str(),
+                   fromDeviceClock.c_str());
       return false;
     }
     // Later calls draw on without seeding again.

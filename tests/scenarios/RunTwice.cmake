@@ -1,6 +1,7 @@
-# Runs the same scripts twice from a fresh device root and compares what they print.
+# Runs the same zentak-device command (ARGS: `run` and its scripts, or `demo` and its options) twice
+# from a fresh device root and compares what they print.
 foreach(run 1 2)
-  execute_process(COMMAND ${DEVICE} run --root ${ROOT} --fresh ${SCRIPTS}
+  execute_process(COMMAND ${DEVICE} ${ARGS} --root ${ROOT} --fresh
                   RESULT_VARIABLE status OUTPUT_VARIABLE out${run} ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} failed (${status}):\n${err}")
