@@ -16,6 +16,7 @@
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,10 +114,18 @@ void BM_OverlayTickFloor(benchmark::State& state) {
 
 // --- One second of the home screen -------------------------------------------------------------
 
+// The views the passes entered in each second.
+void reportPassVisits(benchmark::State& state, std::uint64_t before) {
+  state.counters["visits"] = benchmark::Counter(static_cast<double>(UIView::passVisits() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+
 // A second of the run loop: every overlay's timer fires once, and the passes its label asks for run.
 void BM_HostSecond(benchmark::State& state) {
   const auto model = homeScreenWith(state.range(0));
+  const std::uint64_t before = UIView::passVisits();
   for (auto _ : state) NSRunLoop::mainRunLoop().runFor(1.0);
+  reportPassVisits(state, before);
 }
 
 // The ticks of that second alone, on overlays of their own, with no turn of the run loop.
@@ -189,7 +198,9 @@ class IconListWindow {
 void BM_HostSecondPasses(benchmark::State& state) {
   IconListWindow home(state.range(0));
   home.startTimers();
+  const std::uint64_t before = UIView::passVisits();
   for (auto _ : state) NSRunLoop::mainRunLoop().runFor(1.0);
+  reportPassVisits(state, before);
   state.SetComplexityN(state.range(0));
 }
 
