@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zk::foundation {
 namespace {
@@ -16,19 +19,32 @@ LoopState* g_state = new LoopState;  // never freed: blocks may still be handed 
 std::atomic<std::thread::id> g_mainThread{};
 thread_local bool t_helperThread = false;
 
+// The main loop's before-waiting observers. Each is shared so that one running may remove
+// itself, or add another, without pulling the function from under its own call.
+struct BeforeWaiting {
+  std::uint64_t token;
+  std::shared_ptr<const NSRunLoop::BeforeWaitingObserver> observer;
+};
+std::mutex g_observersLock;
+std::vector<BeforeWaiting> g_observers;
+std::uint64_t g_nextObserverToken = 1;
+
 // A fork keeps only the forking thread: the child takes the loop's queue and timers over into a
 // fresh state (the old mutex and condition variable may still be owned by threads that are gone),
 // and global work that was in flight stays with the parent.
 void lockForFork() {
+  g_observersLock.lock();
   g_state->m.lock();
   poolPrepareFork();
 }
 void unlockAfterFork() {
   poolParentAfterFork();
   g_state->m.unlock();
+  g_observersLock.unlock();
 }
 void takeOverInChild() {
   poolChildAfterFork();
+  g_observersLock.unlock();  // locked by this very thread, the only one the child has
   LoopState* old = g_state;
   auto* fresh = new LoopState;
   fresh->mainQueue = std::move(old->mainQueue);
@@ -161,6 +177,22 @@ bool fireOneDue(double now) {
   return true;
 }
 
+// Runs every observer once, unlocked, from a copy of the list: one may remove itself or add
+// another, and the others still run in this round. Answers whether any did work.
+bool runBeforeWaitingObservers() {
+  std::vector<std::shared_ptr<const NSRunLoop::BeforeWaitingObserver>> round;
+  {
+    std::lock_guard guard(g_observersLock);
+    if (g_observers.empty()) return false;
+    round.reserve(g_observers.size());
+    for (const auto& entry : g_observers) round.push_back(entry.observer);
+  }
+  bool worked = false;
+  for (const auto& observer : round)
+    if (*observer && (*observer)()) worked = true;
+  return worked;
+}
+
 std::optional<double> earliestFireDate() {
   LoopState& st = loopState();
   std::lock_guard guard(st.m);
@@ -255,6 +287,11 @@ bool NSRunLoop::runUntilIdle() {
       ran = true;
       continue;
     }
+    // Nothing else is due now: the observers' turn, before the loop waits or the clock moves.
+    if (runBeforeWaitingObservers()) {
+      ran = true;
+      continue;
+    }
     // Idle at this time, unless global-queue work is still running: it may hand work back.
     LoopState& st = loopState();
     std::unique_lock lock(st.m);
@@ -319,3 +356,16 @@ void NSRunLoop::stop() {
 }
 
 void NSRunLoop::wake() { wakeMain(); }
+
+std::uint64_t NSRunLoop::addBeforeWaitingObserver(BeforeWaitingObserver observer) {
+  if (!isTheMainLoop(this)) return 0;
+  std::lock_guard guard(g_observersLock);
+  const std::uint64_t token = g_nextObserverToken++;
+  g_observers.push_back({token, std::make_shared<const BeforeWaitingObserver>(std::move(observer))});
+  return token;
+}
+
+void NSRunLoop::removeBeforeWaitingObserver(std::uint64_t token) {
+  std::lock_guard guard(g_observersLock);
+  std::erase_if(g_observers, [token](const BeforeWaiting& entry) { return entry.token == token; });
+}

@@ -86,9 +86,9 @@ class NSRunLoop {
   void addTimer(const NSTimerRef& timer, const std::string& mode);
 
   // Main thread only.
-  // Runs what is due now: main-queue blocks, device-wide deliveries, due timers; repeats until
-  // nothing is left at the current time, waiting for global-queue work in flight. Answers
-  // whether anything ran.
+  // Runs what is due now: main-queue blocks, device-wide deliveries, due timers, then the
+  // before-waiting observers; repeats until nothing is left at the current time, waiting for
+  // global-queue work in flight. Answers whether anything ran.
   bool runUntilIdle();
   // Virtual clock: moves time forward to `now + seconds` step by step, each step to the next
   // timer fire date or queued delay, running everything due at each step. Real clock: runs for
@@ -101,6 +101,16 @@ class NSRunLoop {
   void stop();
   // Wakes the main run loop (any thread) because work has been handed to it.
   void wake();
+
+  // Work the main run loop does once it has run everything due at the current time, before it
+  // waits or moves the clock on: the platform commits its layout and drawing from such an
+  // observer, once per turn however many changes the turn made. An observer answers whether it
+  // did any work; the loop then runs what that work left due now, and its observers again, before
+  // it waits. Observers run on the main thread in the order they were added; any thread may add
+  // or remove one. Another thread's loop never runs its observers (and answers 0).
+  using BeforeWaitingObserver = std::function<bool()>;
+  std::uint64_t addBeforeWaitingObserver(BeforeWaitingObserver observer);
+  void removeBeforeWaitingObserver(std::uint64_t token);
 };
 
 // Identifies the main thread of this process: the one that first touched the main run loop, or

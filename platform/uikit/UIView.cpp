@@ -4,7 +4,9 @@
 #include "uikit/ViewDescription.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,14 @@ void runCompletionLater(NSTimeInterval after, UIView::CompletionBlock completion
 }
 
 UIView* asView(Object* self) { return static_cast<UIView*>(self); }
+
+std::atomic<std::uint64_t> g_passVisits{0};
+void countVisit() { g_passVisits.fetch_add(1, std::memory_order_relaxed); }
+
+// Whether `entry` refers to `view`, without taking a reference.
+bool refersTo(const std::weak_ptr<UIView>& entry, const std::shared_ptr<UIView>& view) {
+  return !entry.owner_before(view) && !view.owner_before(entry);
+}
 
 id msgSubviews(Object* self, SEL) {
   std::vector<id> items(asView(self)->subviews().begin(), asView(self)->subviews().end());
@@ -222,6 +232,9 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index) {
     return;
   }
   view->detachFromSuperview();
+  // In no parent's list now, even when its last parent went without taking it out.
+  view->layoutMarks_.listed = false;
+  view->displayMarks_.listed = false;
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
   view->superview_ = std::static_pointer_cast<UIView>(shared_from_this());
   send(view, "didMoveToSuperview"_sel);
@@ -229,7 +242,7 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index) {
   setNeedsLayout();
   view->setNeedsLayout();
   // A view arrives marked for display (a new one always does): its new ancestors lead to it.
-  if (view->needsDisplay_ || view->subviewNeedsDisplay_) view->markAncestors(&UIView::subviewNeedsDisplay_);
+  if (view->needsDisplay_ || !view->displayMarks_.subviews.empty()) view->markAncestors(&UIView::displayMarks_);
 }
 
 void UIView::detachFromSuperview() {
@@ -239,6 +252,10 @@ void UIView::detachFromSuperview() {
   send(parent, "willRemoveSubview:"_sel, id(keep));
   auto& list = parent->subviews_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+  for (PassMarks UIView::*marks : {&UIView::layoutMarks_, &UIView::displayMarks_}) {
+    if (!std::exchange((this->*marks).listed, false)) continue;
+    std::erase_if((parent.get()->*marks).subviews, [&](const std::weak_ptr<UIView>& entry) { return refersTo(entry, keep); });
+  }
   superview_.reset();
   send(this, "didMoveToSuperview"_sel);
 }
@@ -318,29 +335,45 @@ bool UIView::isEffectivelyHidden() const {
 // ---------------------------------------------------------------------------------------------
 // Layout and display
 
-// Marks every ancestor up to the first that is marked already: that one's own ancestors are.
-void UIView::markAncestors(bool UIView::*flag) {
-  for (auto v = superview_.lock(); v && !((*v).*flag); v = v->superview_.lock()) (*v).*flag = true;
+// Lists this view in its superview's marks, and so on up to the first view listed already: that
+// one's own ancestors are.
+void UIView::markAncestors(PassMarks UIView::*marks) {
+  UIView* view = this;
+  for (auto parent = superview_.lock(); parent && !(view->*marks).listed; parent = parent->superview_.lock()) {
+    (view->*marks).listed = true;
+    ((*parent).*marks).subviews.push_back(view->self());
+    view = parent.get();
+  }
+}
+
+// An entry of a pass list still refers to one of this view's subviews: it may have moved on, or
+// gone, since it asked.
+bool UIView::holdsOwnSubview(const std::shared_ptr<UIView>& view) const {
+  return view && view->superview_.lock().get() == this;
 }
 
 void UIView::setNeedsLayout() {
   needsLayout_ = true;
-  markAncestors(&UIView::subviewNeedsLayout_);
+  markAncestors(&UIView::layoutMarks_);
   if (auto w = window()) w->scheduleLayout();
 }
 
 void UIView::layoutIfNeeded() {
-  if (!needsLayout_ && !subviewNeedsLayout_) return;
+  countVisit();
+  if (!needsLayout_ && layoutMarks_.subviews.empty()) return;
   auto keep = self();
   if (needsLayout_) {
     needsLayout_ = false;
     send(this, "layoutSubviews"_sel);
   }
-  if (!subviewNeedsLayout_) return;
-  // Cleared before the walk: a view marked meanwhile marks this one again.
-  subviewNeedsLayout_ = false;
-  auto children = subviews_;
-  for (const auto& child : children) child->layoutIfNeeded();
+  // Taken before the walk: a view marked meanwhile lists itself here again.
+  const auto marked = std::exchange(layoutMarks_.subviews, {});
+  for (const auto& entry : marked) {
+    const auto child = entry.lock();
+    if (!holdsOwnSubview(child)) continue;
+    child->layoutMarks_.listed = false;
+    child->layoutIfNeeded();
+  }
 }
 
 CGSize UIView::sizeThatFits(CGSize) const { return bounds_.size; }
@@ -354,7 +387,7 @@ void UIView::sizeToFit() {
 
 void UIView::setNeedsDisplay() {
   needsDisplay_ = true;
-  markAncestors(&UIView::subviewNeedsDisplay_);
+  markAncestors(&UIView::displayMarks_);
   if (auto w = window()) w->scheduleLayout();
 }
 
@@ -365,19 +398,26 @@ void UIView::displayIfNeeded() {
 }
 
 bool UIView::displayBranchIfNeeded() {
-  if (!needsDisplay_ && !subviewNeedsDisplay_) return false;
+  countVisit();
+  if (!needsDisplay_ && displayMarks_.subviews.empty()) return false;
   if (isHidden()) return true;
   auto keep = self();
   displayIfNeeded();
-  if (subviewNeedsDisplay_) {
-    subviewNeedsDisplay_ = false;
-    bool left = false;
-    auto children = subviews_;
-    for (const auto& child : children) left = child->displayBranchIfNeeded() || left;
-    if (left) subviewNeedsDisplay_ = true;
+  const auto marked = std::exchange(displayMarks_.subviews, {});
+  for (const auto& entry : marked) {
+    const auto child = entry.lock();
+    if (!holdsOwnSubview(child)) continue;
+    child->displayMarks_.listed = false;
+    // Marked views left under a hidden one keep their branch listed for a later pass.
+    if (child->displayBranchIfNeeded() && !child->displayMarks_.listed) {
+      child->displayMarks_.listed = true;
+      displayMarks_.subviews.push_back(child);
+    }
   }
-  return needsDisplay_ || subviewNeedsDisplay_;
+  return needsDisplay_ || !displayMarks_.subviews.empty();
 }
+
+std::uint64_t UIView::passVisits() { return g_passVisits.load(std::memory_order_relaxed); }
 
 // ---------------------------------------------------------------------------------------------
 // Touches

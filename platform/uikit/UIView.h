@@ -22,6 +22,7 @@
 
 #include "foundation/RunLoop.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,8 +112,9 @@ class UIView : public Object {
   // Layout: "setNeedsLayout", "layoutIfNeeded", "layoutSubviews" (a plain view does nothing),
   // "sizeThatFits:", "sizeToFit". A view starts needing layout; adding a subview or changing the
   // bounds size marks it again. layoutIfNeeded sends layoutSubviews to this view when marked, then
-  // does the same for the subviews. A view inside a window is laid out by the window on the next
-  // turn of the main queue, as the platform does before drawing.
+  // does the same for the subviews that are marked or hold a marked view, parents before their
+  // children. A view inside a window is laid out by the window once the main run loop has run
+  // everything due, before it waits, as the platform does before drawing.
   void setNeedsLayout();
   void layoutIfNeeded();
   bool needsLayout() const { return needsLayout_; }
@@ -130,6 +132,9 @@ class UIView : public Object {
   // hidden view), so that the branch stays marked for a later pass.
   bool displayBranchIfNeeded();
   void drawRect(CGRect) {}
+  // Views the layout and display passes have entered so far in this process: what a pass costs,
+  // for the tests and benchmarks that check it stays with the marked views.
+  static std::uint64_t passVisits();
 
   // Touches: "touchesBegan:withEvent:", "touchesMoved:withEvent:", "touchesEnded:withEvent:",
   // "touchesCancelled:withEvent:" take a set of touches (NSSet) and the event; a plain view passes
@@ -204,11 +209,18 @@ class UIView : public Object {
   NSInteger contentMode_ = UIViewContentModeScaleToFill;
   bool needsLayout_ = true;
   bool needsDisplay_ = true;
-  // A view below this one is marked: the passes enter only the branches that hold marked views,
-  // so a pass costs the marked views and their ancestors, not the whole tree.
-  bool subviewNeedsLayout_ = false;
-  bool subviewNeedsDisplay_ = false;
-  void markAncestors(bool UIView::*flag);
+  // For each pass, the subviews that are marked or hold a marked view, each listed once in the
+  // order it asked: a pass enters only those, so it costs the marked views and their ancestors,
+  // however many siblings they have. The list is weak, and a pass skips an entry whose view has
+  // gone or now lives elsewhere; a subview taken out is struck from its old parent's lists.
+  struct PassMarks {
+    std::vector<std::weak_ptr<UIView>> subviews;
+    bool listed = false;  // this view stands in its superview's list
+  };
+  PassMarks layoutMarks_;
+  PassMarks displayMarks_;
+  void markAncestors(PassMarks UIView::*marks);
+  bool holdsOwnSubview(const std::shared_ptr<UIView>& view) const;
   std::map<std::string, NSTimeInterval, std::less<>> animated_;
 };
 using UIViewRef = std::shared_ptr<UIView>;

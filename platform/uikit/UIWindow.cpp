@@ -5,6 +5,36 @@
 #include "uikit/UIViewController.h"
 #include "uikit/ViewDescription.h"
 
+namespace {
+
+// The windows that asked for a pass in this turn of the main run loop, in the order they asked;
+// main thread only, as views are. Weak: a window freed meanwhile has nothing to pass.
+std::vector<std::weak_ptr<UIWindow>>& windowsAwaitingPass() {
+  static std::vector<std::weak_ptr<UIWindow>> windows;
+  return windows;
+}
+
+// The main run loop's before-waiting observer: the passes of every window that asked.
+bool runAwaitedPasses() {
+  auto& awaiting = windowsAwaitingPass();
+  if (awaiting.empty()) return false;
+  std::vector<std::weak_ptr<UIWindow>> windows;
+  windows.swap(awaiting);  // a window a pass marks again asks anew
+  for (const auto& weak : windows)
+    if (auto window = weak.lock()) window->runPass();
+  return true;
+}
+
+void observeTheMainRunLoop() {
+  static const bool observing = [] {
+    NSRunLoop::mainRunLoop().addBeforeWaitingObserver(&runAwaitedPasses);
+    return true;
+  }();
+  (void)observing;
+}
+
+}  // namespace
+
 UIWindow::UIWindow(Class cls) : UIView(cls) {}
 
 Class UIWindow::staticClass() {
@@ -87,14 +117,15 @@ void UIWindow::hiddenDidChange() {
 void UIWindow::scheduleLayout() {
   if (layoutQueued_) return;
   layoutQueued_ = true;
-  std::weak_ptr<UIWindow> weak = std::static_pointer_cast<UIWindow>(self());
-  dispatch_async(dispatch_get_main_queue(), [weak] {
-    if (auto w = weak.lock()) {
-      w->layoutQueued_ = false;
-      w->layoutIfNeeded();
-      w->displayBranchIfNeeded();
-    }
-  });
+  observeTheMainRunLoop();
+  windowsAwaitingPass().push_back(std::static_pointer_cast<UIWindow>(self()));
+}
+
+void UIWindow::runPass() {
+  auto keep = self();
+  layoutQueued_ = false;
+  layoutIfNeeded();
+  displayBranchIfNeeded();
 }
 
 void UIWindow::describeProperties(ViewProperties& out) const {

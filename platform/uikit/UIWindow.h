@@ -1,6 +1,7 @@
 // A window: the root of a view tree that is on screen. A window starts hidden; makeKeyAndVisible
 // shows it and makes it the application's key window. Views inside a visible or hidden window
-// that ask for layout are laid out together on the next turn of the main queue.
+// that ask for layout or display are served together, once the main run loop has run everything
+// due at the current time and before it waits: one pass a turn however many views asked.
 #pragma once
 
 #include "uikit/UIView.h"
@@ -28,9 +29,12 @@ class UIWindow : public UIView {
   CGFloat windowLevel() const { return level_; }
   void setWindowLevel(CGFloat level) { level_ = level; }
 
-  // One pass over the whole tree, queued on the main queue once however often it is asked for:
-  // layoutIfNeeded, then displayIfNeeded for every view that is not hidden.
+  // Asks for one pass at the end of this turn of the main run loop, however often it is asked
+  // for: layoutIfNeeded, then displayIfNeeded for every marked view that is not hidden. A pass
+  // that marks views again asks for another before the loop waits.
   void scheduleLayout();
+  // The pass itself, at once (the run loop's observer runs it for every window that asked).
+  void runPass();
 
   void describeProperties(ViewProperties& out) const override;
 

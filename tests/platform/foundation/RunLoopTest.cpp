@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +157,79 @@ TEST_F(RunLoopTest, DatesComeFromTheClock) {
   loop().runFor(30);
   EXPECT_DOUBLE_EQ(soon->timeIntervalSinceNow(), 0);
   EXPECT_DOUBLE_EQ(NSDate::withTimeIntervalSince1970(NSDate::kUnixEpochOffset)->timeIntervalSinceReferenceDate(), 0);
+}
+
+// Before-waiting observers, each removed again when its test ends: the list is the process's.
+class BeforeWaitingTest : public RunLoopTest {
+ protected:
+  void TearDown() override {
+    for (const auto token : tokens_) loop().removeBeforeWaitingObserver(token);
+  }
+  std::uint64_t observe(std::function<bool()> observer) {
+    tokens_.push_back(loop().addBeforeWaitingObserver(std::move(observer)));
+    return tokens_.back();
+  }
+  void logAt(const std::string& what) { log_.push_back(what + "@" + std::to_string(int(now() - 1000))); }
+  std::vector<std::uint64_t> tokens_;
+};
+
+TEST_F(BeforeWaitingTest, ObserversRunOnceEverythingDueNowHasRun) {
+  NSTimer::scheduledTimerWithTimeInterval(1.0, false, [&](NSTimer&) {
+    logAt("a");
+    dispatch_async(dispatch_get_main_queue(), [&] { logAt("block"); });
+  });
+  NSTimer::scheduledTimerWithTimeInterval(1.0, false, [&](NSTimer&) { logAt("b"); });
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, NSEC_PER_SEC), dispatch_get_main_queue(), [&] { logAt("after"); });
+  NSTimer::scheduledTimerWithTimeInterval(2.0, false, [&](NSTimer&) { logAt("c"); });
+  observe([&] {
+    logAt("observer");
+    return false;
+  });
+  clock_->advanceTo(1001);
+  EXPECT_TRUE(loop().runUntilIdle());
+  EXPECT_EQ(log_, (std::vector<std::string>{"a@1", "block@1", "b@1", "after@1", "observer@1"}));
+  log_.clear();
+  clock_->advanceTo(1002);
+  loop().runUntilIdle();
+  EXPECT_EQ(log_, (std::vector<std::string>{"c@2", "observer@2"}));
+  log_.clear();
+  EXPECT_FALSE(loop().runUntilIdle()) << "an observer that did nothing is no work";
+  EXPECT_EQ(log_, (std::vector<std::string>{"observer@2"}));
+}
+
+TEST_F(BeforeWaitingTest, AnObserverThatWorksRunsAgainAfterWhatItLeftDue) {
+  int rounds = 0;
+  observe([&] {
+    logAt("observer");
+    if (rounds++ > 0) return false;
+    dispatch_async(dispatch_get_main_queue(), [&] { logAt("left"); });
+    return true;
+  });
+  EXPECT_TRUE(loop().runUntilIdle());
+  EXPECT_EQ(log_, (std::vector<std::string>{"observer@0", "left@0", "observer@0"}));
+}
+
+TEST_F(BeforeWaitingTest, ObserversCanBeRemovedEvenFromInsideOne) {
+  std::uint64_t first = 0;
+  first = observe([&] {
+    logAt("first");
+    loop().removeBeforeWaitingObserver(first);
+    return false;
+  });
+  const auto second = observe([&] {
+    logAt("second");
+    return false;
+  });
+  loop().runUntilIdle();
+  loop().runUntilIdle();
+  EXPECT_EQ(log_, (std::vector<std::string>{"first@0", "second@0", "second@0"}));
+  loop().removeBeforeWaitingObserver(second);
+  loop().runUntilIdle();
+  EXPECT_EQ(log_.size(), 3u);
+
+  std::uint64_t elsewhere = 1;
+  std::thread([&] { elsewhere = NSRunLoop::currentRunLoop().addBeforeWaitingObserver([] { return true; }); }).join();
+  EXPECT_EQ(elsewhere, 0u) << "a loop nobody runs keeps no observer";
 }
 
 TEST(RunLoopThreads, TheFirstThreadToUseTheMainRunLoopIsTheMainThread) {
