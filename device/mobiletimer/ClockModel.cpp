@@ -12,6 +12,7 @@ ClockModel::ClockModel()
 }
 
 ClockModel::~ClockModel() {
+  window_->setHidden(true);  // the application keeps every visible window
   for (const auto& alarm : alarms_) AlarmManager::sharedManager()->removeAlarm(alarm.get());
 }
 

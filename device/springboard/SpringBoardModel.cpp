@@ -36,6 +36,9 @@ SpringBoardModel::SpringBoardModel() : window_(UIWindow::make()) {
 }
 
 SpringBoardModel::~SpringBoardModel() {
+  // The application keeps every visible window: hidden, this one leaves with the home screen,
+  // instead of keeping its icons' overlays ticking for whoever makes the next one.
+  window_->setHidden(true);
   managerListener_.reset();
   auto manager = SSDownloadManager::softwareDownloadManager();
   for (auto& [bundleID, app] : apps_) {
