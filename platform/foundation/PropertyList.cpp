@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 
 #include "foundation/DeviceFiles.h"
+#include "foundation/internal/BinaryPlist.h"
 
 #include <plist/plist.h>
 
@@ -25,12 +26,12 @@
 // - dates are whole seconds plus microseconds as two 32-bit values, the microseconds without the
 //   sign of a negative date.
 
+using zk::foundation::readBigEndian;
+
 namespace {
 
-// libplist builds, frees and writes its trees recursively, and expands a binary list's shared
-// objects into copies: deeper or larger lists are refused before it sees them.
-constexpr int kMaxDepth = 512;
-constexpr std::uint64_t kMaxNodes = 1u << 20;
+constexpr int kMaxDepth = zk::foundation::kPlistMaxDepth;
+constexpr std::uint64_t kMaxNodes = zk::foundation::kPlistMaxNodes;
 
 // Runs libplist with the "C" locale on this thread only, whatever the process's locale is.
 class CLocaleScope {
@@ -179,12 +180,6 @@ std::optional<std::string> normaliseXmlIntegers(std::string_view in) {
 }
 
 // ---- binary strings -------------------------------------------------------------------------
-
-std::uint64_t readBigEndian(const std::uint8_t* p, unsigned size) {
-  std::uint64_t v = 0;
-  for (unsigned i = 0; i < size; ++i) v = (v << 8) | p[i];
-  return v;
-}
 
 // libplist 2.2 asserts, and so stops the process, when it hands out a string or key that holds a
 // NUL character. A binary list whose strings hold one is refused before libplist reads it; so is
@@ -459,24 +454,31 @@ plist_t toNode(const Object* o, int depth, std::uint64_t& budget) {
   return nullptr;
 }
 
-}  // namespace
-
-id PlistParse(const std::vector<std::uint8_t>& bytes) {
+// `direct`: binary lists the direct reader takes are read without libplist.
+id parse(const std::vector<std::uint8_t>& bytes, bool direct) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
   const char* data = reinterpret_cast<const char*>(bytes.data());
   const auto length = static_cast<std::uint32_t>(bytes.size());
-  CLocaleScope cLocale;
   PlistNode root;
   if (plist_is_binary(data, length)) {
     if (!binaryStringsAreSafe(bytes.data(), bytes.size())) return nullptr;
+    if (direct)
+      if (id value = zk::foundation::readBinaryPlistDirectly(bytes.data(), bytes.size())) return value;
     plist_from_bin(data, length, &root.node);
     return fromNode(root.node, false, 0);
   }
+  CLocaleScope cLocale;  // XML reals are read with the C library's conversions
   const auto xml = normaliseXmlIntegers(std::string_view(data, length));
   if (!xml || xml->empty() || xml->size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
   plist_from_xml(xml->data(), static_cast<std::uint32_t>(xml->size()), &root.node);
   return fromNode(root.node, true, 0);
 }
+
+}  // namespace
+
+id PlistParse(const std::vector<std::uint8_t>& bytes) { return parse(bytes, true); }
+
+id zk::foundation::PlistParseThroughLibplist(const std::vector<std::uint8_t>& bytes) { return parse(bytes, false); }
 
 NSDictionaryRef PlistParseDictionary(const std::vector<std::uint8_t>& bytes) {
   return std::dynamic_pointer_cast<NSDictionary>(PlistParse(bytes));
