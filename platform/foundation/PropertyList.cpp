@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <locale.h>
 #include <string_view>
 
@@ -197,9 +198,13 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
   if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || count > end ||
       tableAt > end || (end - tableAt) / offsetSize < count)
     return false;
-  // Each object's children (the references of an array, set or dictionary).
-  std::vector<std::vector<std::uint64_t>> children(static_cast<std::size_t>(count));
+  // Each object's children (the references of an array, set or dictionary), all in one list:
+  // object i's are refs[first[i]] to refs[first[i + 1]].
+  std::vector<std::uint64_t> refs;
+  std::vector<std::size_t> first(static_cast<std::size_t>(count) + 1, 0);
   for (std::uint64_t i = 0; i < count; ++i) {
+    first[static_cast<std::size_t>(i)] = refs.size();
+    first[static_cast<std::size_t>(i) + 1] = refs.size();
     const std::uint64_t at = readBigEndian(d + tableAt + i * offsetSize, offsetSize);
     if (at < kHeader || at >= end) return false;
     const unsigned type = d[at] >> 4;
@@ -222,16 +227,19 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
       }
       continue;
     }
-    const std::uint64_t refs = type == 0xD ? 2 * length : length;
-    if (length > end || refs > (end - p) / refSize) return false;
-    auto& list = children[static_cast<std::size_t>(i)];
-    list.reserve(static_cast<std::size_t>(refs));
-    for (std::uint64_t k = 0; k < refs; ++k) {
+    const std::uint64_t held = type == 0xD ? 2 * length : length;
+    if (length > end || held > (end - p) / refSize) return false;
+    for (std::uint64_t k = 0; k < held; ++k) {
       const std::uint64_t ref = readBigEndian(d + p + k * refSize, refSize);
       if (ref >= count) return false;
-      list.push_back(ref);
+      refs.push_back(ref);
     }
+    first[static_cast<std::size_t>(i) + 1] = refs.size();
   }
+  auto childrenOf = [&](std::uint64_t object) {
+    const std::size_t o = static_cast<std::size_t>(object);
+    return std::span<const std::uint64_t>(refs.data() + first[o], first[o + 1] - first[o]);
+  };
   // Depth and size of the tree libplist would build from the top object, each object counted as
   // often as it is referred to; a cycle is refused.
   enum : std::uint8_t { kUnseen, kOpen, kDone };
@@ -242,7 +250,7 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
   state[static_cast<std::size_t>(top)] = kOpen;
   while (!stack.empty()) {
     auto& [object, next] = stack.back();
-    const auto& kids = children[static_cast<std::size_t>(object)];
+    const auto kids = childrenOf(object);
     if (next < kids.size()) {
       const std::uint64_t child = kids[next++];
       auto& s = state[static_cast<std::size_t>(child)];
@@ -301,12 +309,9 @@ id fromNode(plist_t node, bool fromXml, int depth) {
       return NSString::make(v ? std::string(v, std::strlen(v)) : std::string());
     }
     case PLIST_DATA: {
-      char* v = nullptr;
       std::uint64_t length = 0;
-      plist_get_data_val(node, &v, &length);
-      std::vector<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(v), reinterpret_cast<std::uint8_t*>(v) + (v ? length : 0));
-      std::free(v);
-      return NSData::make(std::move(bytes));
+      const auto* v = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));  // no copy of its own
+      return NSData::make(std::vector<std::uint8_t>(v, v + (v ? length : 0)));
     }
     case PLIST_DATE: {
       std::int32_t sec = 0, usec = 0;
