@@ -52,16 +52,8 @@ class BinaryPlistReader {
   // The count of a string, data or collection at `at`, and where its content starts; false when
   // it does not fit before the offset table (`unit` bytes per element).
   bool lengthOf(std::size_t at, std::uint64_t unit, std::uint64_t& length, std::size_t& content) const {
-    length = d_[at] & 0xF;
-    content = at + 1;
-    if (length == 0xF) {
-      if (content >= tableAt_ || (d_[content] >> 4) != 0x1 || (d_[content] & 0xF) > 3) return false;
-      const unsigned bytes = 1u << (d_[content] & 0xF);
-      if (tableAt_ - content - 1 < bytes) return false;
-      length = readBigEndian(d_ + content + 1, bytes);
-      content += 1 + bytes;
-    }
-    return length <= (tableAt_ - content) / unit;
+    const auto end = static_cast<std::size_t>(tableAt_);
+    return readObjectLength(d_, at, end, length, content) && length <= (end - content) / unit;
   }
 
   // Text libplist would hand over as it stands: ASCII without NULs.

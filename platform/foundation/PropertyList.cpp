@@ -209,15 +209,9 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
     if (at < kHeader || at >= end) return false;
     const unsigned type = d[at] >> 4;
     if (type != 0x5 && type != 0x6 && type != 0xA && type != 0xC && type != 0xD) continue;
-    std::uint64_t length = d[at] & 0xF;
-    std::size_t p = static_cast<std::size_t>(at) + 1;
-    if (length == 0xF) {
-      if (p >= end || (d[p] >> 4) != 0x1 || (d[p] & 0xF) > 3) return false;
-      const unsigned bytes = 1u << (d[p] & 0xF);
-      if (end - p - 1 < bytes) return false;
-      length = readBigEndian(d + p + 1, bytes);
-      p += 1 + bytes;
-    }
+    std::uint64_t length = 0;
+    std::size_t p = 0;
+    if (!zk::foundation::readObjectLength(d, static_cast<std::size_t>(at), end, length, p)) return false;
     if (type == 0x5 || type == 0x6) {  // ASCII and UTF-16 strings
       const std::uint64_t unit = type == 0x5 ? 1 : 2;
       if (length > (end - p) / unit) return false;

@@ -20,6 +20,22 @@ inline std::uint64_t readBigEndian(const std::uint8_t* p, unsigned size) {
   return v;
 }
 
+// The count in the marker of the object at `at` of a binary list (its low four bits, or the
+// integer that follows when they are all set) and where the object's content starts; false when
+// the count is malformed or its bytes reach `end`.
+inline bool readObjectLength(const std::uint8_t* d, std::size_t at, std::size_t end, std::uint64_t& length,
+                             std::size_t& content) {
+  length = d[at] & 0xF;
+  content = at + 1;
+  if (length != 0xF) return true;
+  if (content >= end || (d[content] >> 4) != 0x1 || (d[content] & 0xF) > 3) return false;
+  const unsigned bytes = 1u << (d[content] & 0xF);
+  if (end - content - 1 < bytes) return false;
+  length = readBigEndian(d + content + 1, bytes);
+  content += 1 + bytes;
+  return true;
+}
+
 // The values of a binary list ("bplist00") read straight from its bytes, without a libplist tree
 // in between, for lists of the kinds the platform's writers make of settings and keyed archives:
 // booleans, integers, reals, data, ASCII strings, UIDs, arrays and dictionaries with ASCII keys.
