@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -110,9 +111,12 @@ class BinaryPlistReader {
         if (!lengthOf(at, 1, length, content) || !isPlainAscii(d_ + content, length)) return nullptr;
         return NSString::make(std::string(reinterpret_cast<const char*>(d_ + content), static_cast<std::size_t>(length)));
       }
-      case 0x8:
+      case 0x8: {
         if (!isWordSize(info + 1) || room < info + 1) return nullptr;
-        return NSKeyedArchiveUID::make(readBigEndian(d_ + at + 1, info + 1));
+        const std::uint64_t uid = readBigEndian(d_ + at + 1, info + 1);
+        if (uid > std::numeric_limits<std::uint32_t>::max()) return nullptr;  // libplist refuses these
+        return NSKeyedArchiveUID::make(uid);
+      }
       case 0xA:
         return array(at, depth);
       case 0xD:

@@ -271,6 +271,8 @@ TEST(PlistParse, ReadsBinaryListsDirectlyAsLibplistDoes) {
       {"a null", handLaidList({{0x00}}), false},
       {"a 16-byte integer", handLaidList({sixteen}), false},
       {"a UID of three bytes", handLaidList({{0x82, 1, 2, 3}}), false},
+      {"a UID of 32 bits", handLaidList({{0x87, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}), true},
+      {"a UID beyond 32 bits", handLaidList({{0x87, 0, 0, 0, 1, 0, 0, 0, 0}}), false},
       {"a key met twice", handLaidList({{0xD2, 1, 1, 2, 3}, {0x51, 'k'}, {0x09}, {0x08}}), false},
       {"a key that is no string", handLaidList({{0xD1, 1, 2}, {0x10, 1}, {0x09}}), false},
       {"a length past the offset table", handLaidList({{0x5F, 0x10, 0x7F, 'a'}}), false},
