@@ -11,10 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   id value = PlistParse(bytes);
-  const id throughLibplist = zk::foundation::PlistParseThroughLibplist(bytes);
-  if ((value == nullptr) != (throughLibplist == nullptr)) std::abort();
+  if (!zk::foundation::samePropertyList(value.get(), zk::foundation::PlistParseThroughLibplist(bytes).get())) std::abort();
   if (!value) return 0;
-  if (PlistSerialize(value, PlistFormat::Binary) != PlistSerialize(throughLibplist, PlistFormat::Binary)) std::abort();
   PlistParseDictionary(bytes);
   for (PlistFormat format : {PlistFormat::XML, PlistFormat::Binary}) {
     // Some values read cannot be written (a date libplist cannot hold, a string with a NUL), so a

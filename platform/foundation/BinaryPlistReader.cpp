@@ -164,4 +164,37 @@ class BinaryPlistReader {
 
 id readBinaryPlistDirectly(const std::uint8_t* bytes, std::size_t size) { return BinaryPlistReader(bytes, size).read(); }
 
+bool samePropertyList(const Object* a, const Object* b) {
+  if (a == nullptr || b == nullptr || a->isa() != b->isa()) return a == b;
+  if (auto* s = dynamic_cast<const NSString*>(a)) return s->value() == static_cast<const NSString*>(b)->value();
+  if (auto* n = dynamic_cast<const NSNumber*>(a)) {
+    auto* m = static_cast<const NSNumber*>(b);
+    if (n->kind() != m->kind()) return false;
+    if (n->kind() != NSNumber::Kind::Real) return n->longLongValue() == m->longLongValue();
+    return std::bit_cast<std::uint64_t>(n->doubleValue()) == std::bit_cast<std::uint64_t>(m->doubleValue());
+  }
+  if (auto* d = dynamic_cast<const NSData*>(a)) return d->bytes() == static_cast<const NSData*>(b)->bytes();
+  if (auto* d = dynamic_cast<const NSDate*>(a))
+    return std::bit_cast<std::uint64_t>(d->timeIntervalSinceReferenceDate()) ==
+           std::bit_cast<std::uint64_t>(static_cast<const NSDate*>(b)->timeIntervalSinceReferenceDate());
+  if (auto* u = dynamic_cast<const NSKeyedArchiveUID*>(a)) return u->value() == static_cast<const NSKeyedArchiveUID*>(b)->value();
+  if (auto* x = dynamic_cast<const NSArray*>(a)) {
+    const auto& items = x->items();
+    const auto& others = static_cast<const NSArray*>(b)->items();
+    if (items.size() != others.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (!samePropertyList(items[i].get(), others[i].get())) return false;
+    return true;
+  }
+  if (auto* x = dynamic_cast<const NSDictionary*>(a)) {
+    const auto& entries = x->entries();
+    const auto& others = static_cast<const NSDictionary*>(b)->entries();
+    if (entries.size() != others.size()) return false;
+    for (auto i = entries.begin(), j = others.begin(); i != entries.end(); ++i, ++j)
+      if (i->first != j->first || !samePropertyList(i->second.get(), j->second.get())) return false;
+    return true;
+  }
+  return false;  // no kind a list holds
+}
+
 }  // namespace zk::foundation

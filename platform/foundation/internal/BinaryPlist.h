@@ -48,4 +48,9 @@ id readBinaryPlistDirectly(const std::uint8_t* bytes, std::size_t size);
 // that tests and the fuzz target can hold the two readers to the same answers.
 id PlistParseThroughLibplist(const std::vector<std::uint8_t>& bytes);
 
+// Whether two values read from lists are the same: the same classes, kinds and shape, numbers and
+// dates bit for bit. (Comparing their written bytes would not do: libplist's binary writer shares
+// equal values by a hash of their addresses, so one value is not always written alike.)
+bool samePropertyList(const Object* a, const Object* b);
+
 }  // namespace zk::foundation

@@ -235,7 +235,7 @@ TEST(PlistParse, RefusesListsTooDeepOrTooLargeToBuild) {
 }
 
 // The binary lists the platform's writers make are read without libplist, and every list reads
-// as libplist reads it: the same value (written out the same), or nil from both.
+// as libplist reads it: the same value, or nil from both.
 TEST(PlistParse, ReadsBinaryListsDirectlyAsLibplistDoes) {
   using Bytes = std::vector<std::uint8_t>;
   auto serialized = [](const id& value) { return *PlistSerialize(value, PlistFormat::Binary); };
@@ -281,12 +281,33 @@ TEST(PlistParse, ReadsBinaryListsDirectlyAsLibplistDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(zk::foundation::readBinaryPlistDirectly(c.bytes.data(), c.bytes.size()) != nullptr, c.direct);
-    const id direct = PlistParse(c.bytes);
-    const id libplist = zk::foundation::PlistParseThroughLibplist(c.bytes);
-    ASSERT_EQ(direct == nullptr, libplist == nullptr);
-    if (direct) {
-      EXPECT_EQ(PlistSerialize(direct, PlistFormat::Binary), PlistSerialize(libplist, PlistFormat::Binary));
-    }
+    EXPECT_TRUE(zk::foundation::samePropertyList(PlistParse(c.bytes).get(),
+                                                 zk::foundation::PlistParseThroughLibplist(c.bytes).get()));
+  }
+}
+
+// The comparison the direct reader is held to tells apart what a reader could get wrong.
+TEST(PlistParse, TheReadersComparisonTellsValuesApart) {
+  using zk::foundation::samePropertyList;
+  const id every = everyKind();
+  EXPECT_TRUE(samePropertyList(every.get(), everyKind().get()));
+  EXPECT_TRUE(samePropertyList(nullptr, nullptr));
+  const std::pair<id, id> differing[] = {
+      {NSNumber::withBool(true), NSNumber::withInteger(1)},
+      {NSNumber::withInteger(2), NSNumber::withInteger(3)},
+      {NSNumber::withDouble(0.65), NSNumber::withDouble(0.65f)},
+      {NSStr("a"), NSStr("b")},
+      {NSData::make({1}), NSData::make({1, 2})},
+      {NSKeyedArchiveUID::make(1), NSKeyedArchiveUID::make(2)},
+      {NSKeyedArchiveUID::make(1), NSDictionary::make({{"CF$UID", NSNumber::withInteger(1)}})},
+      {NSArray::make({NSStr("a")}), NSArray::make({NSStr("a"), NSStr("a")})},
+      {NSDictionary::make({{"a", NSStr("x")}}), NSDictionary::make({{"b", NSStr("x")}})},
+      {NSDictionary::make({{"a", NSStr("x")}}), NSDictionary::make({{"a", NSStr("y")}})},
+      {every, nullptr},
+  };
+  for (const auto& [a, b] : differing) {
+    EXPECT_FALSE(samePropertyList(a.get(), b.get()));
+    EXPECT_FALSE(samePropertyList(b.get(), a.get()));
   }
 }
 
