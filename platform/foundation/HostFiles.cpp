@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -130,12 +131,14 @@ FileRead readOpened(FileRead read, int fd, std::size_t limit) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     return refused(std::move(read), lastError("it cannot be read"));
-  // One byte more than the file holds, so that its end is met without a second buffer.
+  // One byte more than the file holds, so that its end is met without a second buffer; a file
+  // that has grown since gets more room, up to one byte past the limit.
+  const std::size_t room = limit < SIZE_MAX ? limit + 1 : limit;
   std::vector<std::uint8_t>& bytes = read.bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(std::min(std::max(2 * filled, std::size_t{4096}), limit + 1));
+    if (filled == bytes.size()) bytes.resize(std::min(std::max(2 * filled, std::size_t{4096}), room));
     const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -181,7 +184,6 @@ void reportRefusedFile(const FileRead& read) {
 FileRead readRegularHostFile(const std::string& hostPath, std::size_t limit) {
   FileRead read;
   read.hostPath = hostPath;
-  // Without blocking: a FIFO opens at once instead of waiting for a writer that never comes.
   Descriptor fd(::open(hostPath.c_str(), kReadFlags));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return read;
@@ -193,8 +195,9 @@ FileRead readRegularHostFile(const std::string& hostPath, std::size_t limit) {
 FileRead readDeviceFile(const std::string& devicePath, std::size_t limit) {
   const auto host = DeviceRoot::lexicalHostPath(devicePath);
   if (!host) return {};
-  // The usual case, a file whose path stays in the root, costs one open; anything else (a link
-  // that leaves the root and comes back, no file, a kernel without the call) is judged below.
+  // The usual case, a file whose path stays in the root, costs one walk of the path; anything
+  // else (a link that leaves the root or comes back into it by a host path, no file, a kernel
+  // without the call) is judged below, step by step, as it always was.
   const Descriptor beneath(openBeneathRoot(*host));
   if (beneath.get() >= 0) {
     FileRead read;
