@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -103,6 +104,17 @@ constexpr bool kindsMatchFields() {
   });
 }
 
+// The table's keys as strings, made once: the lookups take a std::string, and most keys are too
+// long to be built without an allocation at every load. The keys are the same whatever the slots.
+inline const std::array<std::string, kSettingsCount>& settingKeys() {
+  static const std::array<std::string, kSettingsCount> keys = [] {
+    std::array<std::string, kSettingsCount> made;
+    for (std::size_t i = 0; i < kSettingsCount; ++i) made[i] = kSettingsTable<PlainSetting>[i].key;
+    return made;
+  }();
+  return keys;
+}
+
 // A plain value is assigned, an atomic one stored: each field is written whole in one store.
 template <class Slot, class Value>
 void storeSetting(Slot& slot, Value value) {
@@ -118,19 +130,22 @@ void storeSetting(Slot& slot, Value value) {
 template <template <class> class Slot>
 void fillSettings(SettingsFields<Slot>& fields, const NSDictionary* prefs) {
   static_assert(kindsMatchFields<Slot>());
-  for (const SettingRow<Slot>& row : kSettingsTable<Slot>) {
+  const auto& keys = settingKeys();
+  for (std::size_t i = 0; i < kSettingsCount; ++i) {
+    const SettingRow<Slot>& row = kSettingsTable<Slot>[i];
+    const std::string& key = keys[i];
     switch (row.kind) {
       case SettingKind::Boolean:
-        storeSetting(fields.*std::get<0>(row.field), boolPref(prefs, row.key, row.fallback != 0));
+        storeSetting(fields.*std::get<0>(row.field), boolPref(prefs, key, row.fallback != 0));
         break;
       case SettingKind::Integer:
-        storeSetting(fields.*std::get<1>(row.field), intPref(prefs, row.key, static_cast<std::int32_t>(row.fallback)));
+        storeSetting(fields.*std::get<1>(row.field), intPref(prefs, key, static_cast<std::int32_t>(row.fallback)));
         break;
       case SettingKind::Opacity:
-        storeSetting(fields.*std::get<2>(row.field), floatPref(prefs, row.key, static_cast<float>(row.fallback)));
+        storeSetting(fields.*std::get<2>(row.field), floatPref(prefs, key, static_cast<float>(row.fallback)));
         break;
       case SettingKind::Color:
-        storeSetting(fields.*std::get<3>(row.field), objectPref(prefs, row.key));
+        storeSetting(fields.*std::get<3>(row.field), objectPref(prefs, key));
         break;
     }
   }

@@ -1,6 +1,8 @@
 // Property-list bytes from outside (a preference file, a downloaded list): whatever they hold, the
-// reader answers a value or nil, and what it answers can be written again.
+// reader answers a value or nil, and what it answers can be written again. Binary lists read
+// without libplist read as libplist reads them.
 #include "foundation/PropertyList.h"
+#include "foundation/internal/BinaryPlist.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   id value = PlistParse(bytes);
+  if (!zk::foundation::samePropertyList(value.get(), zk::foundation::PlistParseThroughLibplist(bytes).get())) std::abort();
   if (!value) return 0;
   PlistParseDictionary(bytes);
   for (PlistFormat format : {PlistFormat::XML, PlistFormat::Binary}) {

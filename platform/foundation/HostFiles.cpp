@@ -4,13 +4,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -114,6 +118,60 @@ mode_t modeReplacing(const std::string& hostPath) {
   return 0600;
 }
 
+// Opened without blocking: a FIFO opens at once instead of waiting for a writer that never comes.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// The checks every read makes on the open descriptor, then its bytes, read straight into place.
+FileRead readOpened(FileRead read, int fd, std::size_t limit) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return refused(std::move(read), lastError("it cannot be examined"));
+  if (!S_ISREG(st.st_mode)) return refused(std::move(read), "it is not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > limit)
+    return refused(std::move(read), "it is larger than " + sizeText(limit));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return refused(std::move(read), lastError("it cannot be read"));
+  // One byte more than the file holds, so that its end is met without a second buffer; a file
+  // that has grown since gets more room, up to one byte past the limit.
+  const std::size_t room = limit < SIZE_MAX ? limit + 1 : limit;
+  std::vector<std::uint8_t>& bytes = read.bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(std::min(std::max(2 * filled, std::size_t{4096}), room));
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return refused(std::move(read), lastError("it cannot be read"));
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+    // A file that grows while it is read is held to the same limit.
+    if (filled > limit) return refused(std::move(read), "it is larger than " + sizeText(limit));
+  }
+  bytes.resize(filled);
+  read.status = FileRead::Status::Read;
+  return read;
+}
+
+// A host path under the root opened with the kernel keeping every step of the walk, every
+// symbolic link followed included, inside the root: no link can lead the read out of it, and
+// none of the path's directories needs a look of its own. -1 whenever the kernel refuses,
+// whatever the reason: the caller then judges the path step by step.
+int openBeneathRoot(const std::string& hostPath) {
+  const std::string& root = DeviceRoot::get();
+  if (root.empty() || hostPath.size() <= root.size() || hostPath.compare(0, root.size(), root) != 0) return -1;
+  std::size_t start = root.size();
+  while (start < hostPath.size() && hostPath[start] == '/') ++start;
+  if (start == root.size() && root != "/") return -1;  // "/rootx" is no path under "/root"
+  const Descriptor rootFd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (rootFd.get() < 0) return -1;
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(kReadFlags);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  return static_cast<int>(::syscall(SYS_openat2, rootFd.get(), hostPath.c_str() + start, &how, sizeof how));
+}
+
 }  // namespace
 
 void setRefusedFileReporter(RefusedFileReporter reporter) { g_reporter.store(reporter, std::memory_order_release); }
@@ -126,41 +184,26 @@ void reportRefusedFile(const FileRead& read) {
 FileRead readRegularHostFile(const std::string& hostPath, std::size_t limit) {
   FileRead read;
   read.hostPath = hostPath;
-  // Without blocking: a FIFO opens at once instead of waiting for a writer that never comes.
-  Descriptor fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor fd(::open(hostPath.c_str(), kReadFlags));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return read;
     return refused(std::move(read), lastError("it cannot be opened"));
   }
-  struct stat st{};
-  if (::fstat(fd.get(), &st) != 0) return refused(std::move(read), lastError("it cannot be examined"));
-  if (!S_ISREG(st.st_mode)) return refused(std::move(read), "it is not a regular file");
-  if (static_cast<std::uint64_t>(st.st_size) > limit)
-    return refused(std::move(read), "it is larger than " + sizeText(limit));
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    return refused(std::move(read), lastError("it cannot be read"));
-  read.bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return refused(std::move(read), lastError("it cannot be read"));
-    }
-    if (n == 0) break;
-    // A file that grows while it is read is held to the same limit.
-    if (read.bytes.size() + static_cast<std::size_t>(n) > limit)
-      return refused(std::move(read), "it is larger than " + sizeText(limit));
-    read.bytes.insert(read.bytes.end(), buffer, buffer + n);
-  }
-  read.status = FileRead::Status::Read;
-  return read;
+  return readOpened(std::move(read), fd.get(), limit);
 }
 
 FileRead readDeviceFile(const std::string& devicePath, std::size_t limit) {
   const auto host = DeviceRoot::lexicalHostPath(devicePath);
   if (!host) return {};
+  // The usual case, a file whose path stays in the root, costs one walk of the path; anything
+  // else (a link that leaves the root or comes back into it by a host path, no file, a kernel
+  // without the call) is judged below, step by step, as it always was.
+  const Descriptor beneath(openBeneathRoot(*host));
+  if (beneath.get() >= 0) {
+    FileRead read;
+    read.hostPath = *host;
+    return readOpened(std::move(read), beneath.get(), limit);
+  }
   if (!DeviceRoot::holdsRealPath(*host)) {
     FileRead read;
     read.hostPath = *host;

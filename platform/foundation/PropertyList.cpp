@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 
 #include "foundation/DeviceFiles.h"
+#include "foundation/internal/BinaryPlist.h"
 
 #include <plist/plist.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <locale.h>
 #include <string_view>
 
@@ -25,12 +27,12 @@
 // - dates are whole seconds plus microseconds as two 32-bit values, the microseconds without the
 //   sign of a negative date.
 
+using zk::foundation::readBigEndian;
+
 namespace {
 
-// libplist builds, frees and writes its trees recursively, and expands a binary list's shared
-// objects into copies: deeper or larger lists are refused before it sees them.
-constexpr int kMaxDepth = 512;
-constexpr std::uint64_t kMaxNodes = 1u << 20;
+constexpr int kMaxDepth = zk::foundation::kPlistMaxDepth;
+constexpr std::uint64_t kMaxNodes = zk::foundation::kPlistMaxNodes;
 
 // Runs libplist with the "C" locale on this thread only, whatever the process's locale is.
 class CLocaleScope {
@@ -180,12 +182,6 @@ std::optional<std::string> normaliseXmlIntegers(std::string_view in) {
 
 // ---- binary strings -------------------------------------------------------------------------
 
-std::uint64_t readBigEndian(const std::uint8_t* p, unsigned size) {
-  std::uint64_t v = 0;
-  for (unsigned i = 0; i < size; ++i) v = (v << 8) | p[i];
-  return v;
-}
-
 // libplist 2.2 asserts, and so stops the process, when it hands out a string or key that holds a
 // NUL character. A binary list whose strings hold one is refused before libplist reads it; so is
 // one whose offset table this walk cannot follow (libplist would refuse it too).
@@ -202,22 +198,20 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
   if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || count > end ||
       tableAt > end || (end - tableAt) / offsetSize < count)
     return false;
-  // Each object's children (the references of an array, set or dictionary).
-  std::vector<std::vector<std::uint64_t>> children(static_cast<std::size_t>(count));
+  // Each object's children (the references of an array, set or dictionary), all in one list:
+  // object i's are refs[first[i]] to refs[first[i + 1]].
+  std::vector<std::uint64_t> refs;
+  std::vector<std::size_t> first(static_cast<std::size_t>(count) + 1, 0);
   for (std::uint64_t i = 0; i < count; ++i) {
+    first[static_cast<std::size_t>(i)] = refs.size();
+    first[static_cast<std::size_t>(i) + 1] = refs.size();
     const std::uint64_t at = readBigEndian(d + tableAt + i * offsetSize, offsetSize);
     if (at < kHeader || at >= end) return false;
     const unsigned type = d[at] >> 4;
     if (type != 0x5 && type != 0x6 && type != 0xA && type != 0xC && type != 0xD) continue;
-    std::uint64_t length = d[at] & 0xF;
-    std::size_t p = static_cast<std::size_t>(at) + 1;
-    if (length == 0xF) {
-      if (p >= end || (d[p] >> 4) != 0x1 || (d[p] & 0xF) > 3) return false;
-      const unsigned bytes = 1u << (d[p] & 0xF);
-      if (end - p - 1 < bytes) return false;
-      length = readBigEndian(d + p + 1, bytes);
-      p += 1 + bytes;
-    }
+    std::uint64_t length = 0;
+    std::size_t p = 0;
+    if (!zk::foundation::readObjectLength(d, static_cast<std::size_t>(at), end, length, p)) return false;
     if (type == 0x5 || type == 0x6) {  // ASCII and UTF-16 strings
       const std::uint64_t unit = type == 0x5 ? 1 : 2;
       if (length > (end - p) / unit) return false;
@@ -227,16 +221,19 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
       }
       continue;
     }
-    const std::uint64_t refs = type == 0xD ? 2 * length : length;
-    if (length > end || refs > (end - p) / refSize) return false;
-    auto& list = children[static_cast<std::size_t>(i)];
-    list.reserve(static_cast<std::size_t>(refs));
-    for (std::uint64_t k = 0; k < refs; ++k) {
+    const std::uint64_t held = type == 0xD ? 2 * length : length;
+    if (length > end || held > (end - p) / refSize) return false;
+    for (std::uint64_t k = 0; k < held; ++k) {
       const std::uint64_t ref = readBigEndian(d + p + k * refSize, refSize);
       if (ref >= count) return false;
-      list.push_back(ref);
+      refs.push_back(ref);
     }
+    first[static_cast<std::size_t>(i) + 1] = refs.size();
   }
+  auto childrenOf = [&](std::uint64_t object) {
+    const std::size_t o = static_cast<std::size_t>(object);
+    return std::span<const std::uint64_t>(refs.data() + first[o], first[o + 1] - first[o]);
+  };
   // Depth and size of the tree libplist would build from the top object, each object counted as
   // often as it is referred to; a cycle is refused.
   enum : std::uint8_t { kUnseen, kOpen, kDone };
@@ -247,7 +244,7 @@ bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
   state[static_cast<std::size_t>(top)] = kOpen;
   while (!stack.empty()) {
     auto& [object, next] = stack.back();
-    const auto& kids = children[static_cast<std::size_t>(object)];
+    const auto kids = childrenOf(object);
     if (next < kids.size()) {
       const std::uint64_t child = kids[next++];
       auto& s = state[static_cast<std::size_t>(child)];
@@ -306,12 +303,9 @@ id fromNode(plist_t node, bool fromXml, int depth) {
       return NSString::make(v ? std::string(v, std::strlen(v)) : std::string());
     }
     case PLIST_DATA: {
-      char* v = nullptr;
       std::uint64_t length = 0;
-      plist_get_data_val(node, &v, &length);
-      std::vector<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(v), reinterpret_cast<std::uint8_t*>(v) + (v ? length : 0));
-      std::free(v);
-      return NSData::make(std::move(bytes));
+      const auto* v = reinterpret_cast<const std::uint8_t*>(plist_get_data_ptr(node, &length));  // no copy of its own
+      return NSData::make(std::vector<std::uint8_t>(v, v + (v ? length : 0)));
     }
     case PLIST_DATE: {
       std::int32_t sec = 0, usec = 0;
@@ -459,24 +453,31 @@ plist_t toNode(const Object* o, int depth, std::uint64_t& budget) {
   return nullptr;
 }
 
-}  // namespace
-
-id PlistParse(const std::vector<std::uint8_t>& bytes) {
+// `direct`: binary lists the direct reader takes are read without libplist.
+id parse(const std::vector<std::uint8_t>& bytes, bool direct) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
   const char* data = reinterpret_cast<const char*>(bytes.data());
   const auto length = static_cast<std::uint32_t>(bytes.size());
-  CLocaleScope cLocale;
   PlistNode root;
   if (plist_is_binary(data, length)) {
     if (!binaryStringsAreSafe(bytes.data(), bytes.size())) return nullptr;
+    if (direct)
+      if (id value = zk::foundation::readBinaryPlistDirectly(bytes.data(), bytes.size())) return value;
     plist_from_bin(data, length, &root.node);
     return fromNode(root.node, false, 0);
   }
+  CLocaleScope cLocale;  // XML reals are read with the C library's conversions
   const auto xml = normaliseXmlIntegers(std::string_view(data, length));
   if (!xml || xml->empty() || xml->size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
   plist_from_xml(xml->data(), static_cast<std::uint32_t>(xml->size()), &root.node);
   return fromNode(root.node, true, 0);
 }
+
+}  // namespace
+
+id PlistParse(const std::vector<std::uint8_t>& bytes) { return parse(bytes, true); }
+
+id zk::foundation::PlistParseThroughLibplist(const std::vector<std::uint8_t>& bytes) { return parse(bytes, false); }
 
 NSDictionaryRef PlistParseDictionary(const std::vector<std::uint8_t>& bytes) {
   return std::dynamic_pointer_cast<NSDictionary>(PlistParse(bytes));

@@ -1,4 +1,5 @@
-// Property-list files and bytes, XML and binary, through libplist. Reading never throws: what is
+// Property-list files and bytes, XML and binary, through libplist (binary lists of the kinds the
+// writers make are read straight into values, to the same result). Reading never throws: what is
 // not a property list (or, for the dictionary readers, whose root is not a dictionary) gives nil.
 // Writing is atomic: a temporary file in the target's directory, flushed, then renamed over the
 // target, so another process sees the old file or the new one and never a part.

@@ -211,6 +211,24 @@ TEST_F(BadFiles, DevicePathsThatLeaveTheRootThroughALinkAreRefused) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "x");
 }
 
+// Links that stay in the root read like the file they name, whatever their form: relative, or an
+// absolute host path back into the root (which the kernel's walk beneath the root will not follow).
+TEST_F(BadFiles, DevicePathsThroughLinksThatStayInTheRootAreRead) {
+  fs::create_directories(host("/var/kept"));
+  std::ofstream(host("/var/kept/p.plist")) << "kept";
+  fs::create_symlink("../../kept", host("/var/mobile/Library/relative"));
+  fs::create_symlink(host("/var/kept"), host("/var/mobile/Library/absolute"));
+  fs::create_symlink(host("/var/kept/p.plist"), host(kFile));
+  const std::vector<std::uint8_t> kept{'k', 'e', 'p', 't'};
+  for (const char* path : {"/var/mobile/Library/relative/p.plist", "/var/mobile/Library/absolute/p.plist", kFile}) {
+    const FileRead read = readDeviceFile(path, kPropertyListFileLimit);
+    EXPECT_EQ(read.status, FileRead::Status::Read) << path << ": " << read.problem;
+    EXPECT_EQ(read.bytes, kept) << path;
+    EXPECT_EQ(read.hostPath, host(path));
+  }
+  EXPECT_EQ(readDeviceFile("/var/mobile/Library/absolute/none", kPropertyListFileLimit).status, FileRead::Status::Missing);
+}
+
 TEST_F(BadFiles, TheWriterTakesOnlyARegularFilesModeAndNeverItsSetIdBits) {
   std::ofstream(outside() + "-program") << "#!/bin/sh\n";
   struct Case {

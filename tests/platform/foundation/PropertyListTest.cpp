@@ -2,6 +2,9 @@
 
 #include "TempDeviceRoot.h"
 
+#include "foundation/KeyedArchive.h"
+#include "foundation/internal/BinaryPlist.h"
+
 #include <plist/plist.h>
 
 #include <gtest/gtest.h>
@@ -186,22 +189,32 @@ TEST(PlistParse, WhatIsNoDictionaryGivesNone) {
   EXPECT_NE(PlistParse(bytesOf(xmlDocument("<array><string>a</string></array>"))), nullptr);  // any root
 }
 
-// A binary list laid out by hand: object k (k < levels) is an array holding object k + 1 twice;
-// the last is the string "x". libplist would copy every shared object at every reference.
-std::vector<std::uint8_t> doublingList(int levels) {
+// A binary list laid out by hand from the bytes of its objects, object 0 the top: offsets of two
+// bytes, references of `refSize`.
+std::vector<std::uint8_t> handLaidList(const std::vector<std::vector<std::uint8_t>>& objects, std::uint8_t refSize = 1) {
   std::vector<std::uint8_t> out = bytesOf("bplist00");
   std::vector<std::uint16_t> offsets;
-  for (int k = 0; k <= levels; ++k) {
+  for (const auto& object : objects) {
     offsets.push_back(static_cast<std::uint16_t>(out.size()));
-    if (k < levels) out.insert(out.end(), {0xA2, static_cast<std::uint8_t>(k + 1), static_cast<std::uint8_t>(k + 1)});
-    else out.insert(out.end(), {0x51, 'x'});
+    out.insert(out.end(), object.begin(), object.end());
   }
   const auto table = out.size();
   for (auto o : offsets) out.insert(out.end(), {static_cast<std::uint8_t>(o >> 8), static_cast<std::uint8_t>(o)});
-  const std::uint8_t trailer[32] = {0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(levels + 1),
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(table)};
+  const std::uint8_t trailer[32] = {0, 0, 0, 0, 0, 0, 2, refSize, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(objects.size()),
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(table >> 8),
+                                    static_cast<std::uint8_t>(table)};
   out.insert(out.end(), trailer, trailer + 32);
   return out;
+}
+
+// Object k (k < levels) is an array holding object k + 1 twice; the last is the string "x".
+// libplist would copy every shared object at every reference.
+std::vector<std::uint8_t> doublingList(int levels) {
+  std::vector<std::vector<std::uint8_t>> objects;
+  for (int k = 0; k < levels; ++k)
+    objects.push_back({0xA2, static_cast<std::uint8_t>(k + 1), static_cast<std::uint8_t>(k + 1)});
+  objects.push_back({0x51, 'x'});
+  return handLaidList(objects);
 }
 
 // Lists that would exhaust the stack or the memory of a reader that builds them naively.
@@ -219,6 +232,83 @@ TEST(PlistParse, RefusesListsTooDeepOrTooLargeToBuild) {
   auto shared = NSArray::make({NSStr("x")});
   for (int i = 0; i < 40; ++i) shared = NSArray::make({shared, shared});
   EXPECT_FALSE(PlistSerialize(shared, PlistFormat::Binary));
+}
+
+// The binary lists the platform's writers make are read without libplist, and every list reads
+// as libplist reads it: the same value, or nil from both.
+TEST(PlistParse, ReadsBinaryListsDirectlyAsLibplistDoes) {
+  using Bytes = std::vector<std::uint8_t>;
+  auto serialized = [](const id& value) { return *PlistSerialize(value, PlistFormat::Binary); };
+  auto plainKinds = everyKind()->entries();
+  plainKinds.erase("date");
+  plainKinds["string"] = NSStr("plain <&> \"quoted\"");  // text beyond ASCII is written as UTF-16
+  Bytes sixteen{0x14};
+  sixteen.insert(sixteen.end(), 16, 0x01);
+  Bytes longData{0x4F, 0x10, 20};
+  longData.insert(longData.end(), 20, 0xAB);
+  Bytes longText{0x5F, 0x11, 0x00, 20};
+  longText.insert(longText.end(), 20, 'a');
+  Bytes maxInteger{0x13};
+  maxInteger.insert(maxInteger.end(), 8, 0xFF);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool direct;  // read without libplist
+  };
+  const Case cases[] = {
+      {"every kind but a date", serialized(NSDictionary::make(plainKinds)), true},
+      {"text beyond ASCII", serialized(everyKind()->objectForKey("string")), false},
+      {"a keyed archive", NSKeyedArchiver::archivedDataWithRootObject(NSArray::make({NSStr("a"), NSNumber::withDouble(0.5)}))->bytes(), true},
+      {"integers of every width", handLaidList({{0xA4, 1, 2, 3, 4}, {0x10, 0xFF}, {0x11, 0x12, 0x34}, {0x12, 0, 0, 0, 5}, maxInteger}), true},
+      {"a single-precision real", handLaidList({{0x22, 0x3F, 0x26, 0x66, 0x66}}), true},
+      {"lengths of one and two more bytes", handLaidList({{0xA2, 1, 2}, longData, longText}), true},
+      {"references of two bytes", handLaidList({{0xD1, 0, 1, 0, 2}, {0x51, 'k'}, {0x09}}, 2), true},
+      {"shared objects", doublingList(3), true},
+      {"a date", handLaidList({{0x33, 0x41, 0xC4, 0, 0, 0, 0, 0, 0}}), false},
+      {"UTF-16 text", handLaidList({{0x61, 0x00, 0xE9}}), false},
+      {"ASCII text with a byte above 127", handLaidList({{0x51, 0xE9}}), false},
+      {"a set", handLaidList({{0xC1, 1}, {0x09}}), false},
+      {"a null", handLaidList({{0x00}}), false},
+      {"a 16-byte integer", handLaidList({sixteen}), false},
+      {"a UID of three bytes", handLaidList({{0x82, 1, 2, 3}}), false},
+      {"a UID of 32 bits", handLaidList({{0x87, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}), true},
+      {"a UID beyond 32 bits", handLaidList({{0x87, 0, 0, 0, 1, 0, 0, 0, 0}}), false},
+      {"a key met twice", handLaidList({{0xD2, 1, 1, 2, 3}, {0x51, 'k'}, {0x09}, {0x08}}), false},
+      {"a key that is no string", handLaidList({{0xD1, 1, 2}, {0x10, 1}, {0x09}}), false},
+      {"a length past the offset table", handLaidList({{0x5F, 0x10, 0x7F, 'a'}}), false},
+      {"a reference to no object", handLaidList({{0xA1, 9}}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(zk::foundation::readBinaryPlistDirectly(c.bytes.data(), c.bytes.size()) != nullptr, c.direct);
+    EXPECT_TRUE(zk::foundation::samePropertyList(PlistParse(c.bytes).get(),
+                                                 zk::foundation::PlistParseThroughLibplist(c.bytes).get()));
+  }
+}
+
+// The comparison the direct reader is held to tells apart what a reader could get wrong.
+TEST(PlistParse, TheReadersComparisonTellsValuesApart) {
+  using zk::foundation::samePropertyList;
+  const id every = everyKind();
+  EXPECT_TRUE(samePropertyList(every.get(), everyKind().get()));
+  EXPECT_TRUE(samePropertyList(nullptr, nullptr));
+  const std::pair<id, id> differing[] = {
+      {NSNumber::withBool(true), NSNumber::withInteger(1)},
+      {NSNumber::withInteger(2), NSNumber::withInteger(3)},
+      {NSNumber::withDouble(0.65), NSNumber::withDouble(0.65f)},
+      {NSStr("a"), NSStr("b")},
+      {NSData::make({1}), NSData::make({1, 2})},
+      {NSKeyedArchiveUID::make(1), NSKeyedArchiveUID::make(2)},
+      {NSKeyedArchiveUID::make(1), NSDictionary::make({{"CF$UID", NSNumber::withInteger(1)}})},
+      {NSArray::make({NSStr("a")}), NSArray::make({NSStr("a"), NSStr("a")})},
+      {NSDictionary::make({{"a", NSStr("x")}}), NSDictionary::make({{"b", NSStr("x")}})},
+      {NSDictionary::make({{"a", NSStr("x")}}), NSDictionary::make({{"a", NSStr("y")}})},
+      {every, nullptr},
+  };
+  for (const auto& [a, b] : differing) {
+    EXPECT_FALSE(samePropertyList(a.get(), b.get()));
+    EXPECT_FALSE(samePropertyList(b.get(), a.get()));
+  }
 }
 
 TEST(PlistFiles, ReadsAndWritesUnderTheDeviceRoot) {
