@@ -20,9 +20,13 @@ class AnimatedProgress {
   float value() const { return progress_; }
   // Sets the value at once and starts the move towards it; returns how long the move lasts
   // (0 when not animated).
-  NSTimeInterval setValue(float progress, bool animated);
+  NSTimeInterval setValue(float progress, bool animated) { return moveTo(progress, animated ? kAnimationDuration : 0); }
+  // The same over a move of `duration` seconds (0: none), for a view whose moves take their own time.
+  NSTimeInterval moveTo(float progress, NSTimeInterval duration);
   // Where the move is now, on the process's uptime; the value once it has ended.
   float presentation() const;
+  // Whether a move is under way: it has begun and not yet ended.
+  bool isMoving() const;
 
   NSInteger action() const { return action_; }
   // Changes the action; false, changing nothing, when it is that action already.

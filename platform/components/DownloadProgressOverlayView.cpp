@@ -50,27 +50,17 @@ void DownloadProgressOverlayView::setProgress(float progress) {
   setNeedsDisplay();
 }
 
-float DownloadProgressOverlayView::openness() const {
-  const NSTimeInterval now = Clock::current().uptime();
-  if (now >= animationEnd_) return toOpenness_;
-  const double t = std::clamp((now - animationStart_) / kStateChangeAnimationDuration, 0.0, 1.0);
-  return fromOpenness_ + static_cast<float>(t) * (toOpenness_ - fromOpenness_);
-}
+float DownloadProgressOverlayView::openness() const { return openness_.presentation(); }
 
 DownloadProgressOverlayState DownloadProgressOverlayView::state() const {
-  const bool opening = toOpenness_ > 0;
-  if (Clock::current().uptime() >= animationEnd_)
-    return opening ? DownloadProgressOverlayStateOpen : DownloadProgressOverlayStateClosed;
+  const bool opening = openness_.value() > 0;
+  if (!openness_.isMoving()) return opening ? DownloadProgressOverlayStateOpen : DownloadProgressOverlayStateClosed;
   return opening ? DownloadProgressOverlayStateOpening : DownloadProgressOverlayStateClosing;
 }
 
 void DownloadProgressOverlayView::animateOpenness(float target) {
-  if (target == toOpenness_) return;
-  fromOpenness_ = openness();
-  toOpenness_ = target;
-  animationStart_ = Clock::current().uptime();
-  animationEnd_ = animationStart_ + kStateChangeAnimationDuration;
-  noteAnimatedChange("state", kStateChangeAnimationDuration);
+  if (target == openness_.value()) return;
+  noteAnimatedChange("state", openness_.moveTo(target, kStateChangeAnimationDuration));
   setNeedsDisplay();
   // The pass after the animation shows where it ended; an overlay gone by then needs none.
   std::weak_ptr<UIView> weakSelf = self();

@@ -80,10 +80,7 @@ class DownloadProgressOverlayView : public UIView {
   CGFloat shorterSide() const;
 
   AnimatedProgress progress_;
-  float fromOpenness_ = 0;
-  float toOpenness_ = 0;
-  NSTimeInterval animationStart_ = 0;
-  NSTimeInterval animationEnd_ = 0;
+  AnimatedProgress openness_;  // 0 closed, 1 open; its value is where the last animation goes
   std::optional<Drawing> drawn_;
   int passes_ = 0;
 };

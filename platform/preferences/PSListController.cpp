@@ -172,10 +172,17 @@ void PSListController::ensureSections() {
   if (!sectionsBuilt_) rebuildSections(true);
 }
 
-PSListController::Row* PSListController::rowAt(NSInteger section, NSInteger row) {
+// The section as the table has it, built first when needed; null out of range.
+PSListController::Section* PSListController::sectionAt(NSInteger section) {
   ensureSections();
   if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) return nullptr;
-  auto& rows = sections_[static_cast<std::size_t>(section)].rows;
+  return &sections_[static_cast<std::size_t>(section)];
+}
+
+PSListController::Row* PSListController::rowAt(NSInteger section, NSInteger row) {
+  Section* s = sectionAt(section);
+  if (s == nullptr) return nullptr;
+  auto& rows = s->rows;
   if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
   return &rows[static_cast<std::size_t>(row)];
 }
@@ -304,9 +311,8 @@ NSInteger PSListController::numberOfSectionsInTableView(id) {
 }
 
 NSInteger PSListController::numberOfRowsInSection(id, NSInteger section) {
-  ensureSections();
-  if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) return 0;
-  return static_cast<NSInteger>(sections_[static_cast<std::size_t>(section)].rows.size());
+  const Section* s = sectionAt(section);
+  return s ? static_cast<NSInteger>(s->rows.size()) : 0;
 }
 
 id PSListController::cellForRowAtIndexPath(id, id indexPath) {
@@ -423,9 +429,8 @@ NSInteger PSListController::sectionCount() {
 NSInteger PSListController::rowCount(NSInteger section) { return numberOfRowsInSection(nullptr, section); }
 
 PSSpecifierRef PSListController::groupSpecifier(NSInteger section) {
-  ensureSections();
-  if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) return nullptr;
-  return sections_[static_cast<std::size_t>(section)].group;
+  const Section* s = sectionAt(section);
+  return s ? s->group : nullptr;
 }
 
 PSSpecifierRef PSListController::specifierAt(NSInteger section, NSInteger row) {

@@ -129,6 +129,7 @@ class PSListController : public PSViewController {
   std::shared_ptr<PSListController> selfList();
   void rebuildSections(bool keepCells);
   void ensureSections();
+  Section* sectionAt(NSInteger section);
   Row* rowAt(NSInteger section, NSInteger row);
   Row* rowAt(const id& indexPath);
   UITableViewCellRef makeCell(const PSSpecifierRef& specifier);

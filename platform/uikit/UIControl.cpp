@@ -103,13 +103,13 @@ void UIControl::dispatchActions(NSUInteger events, const id& event) {
 }
 
 void UIControl::touchesBegan(id, id event) {
-  if (!enabled_ || !isUserInteractionEnabled()) return;
+  if (!takesUserActions()) return;
   ::send(this, "setHighlighted:"_sel, true);
   dispatchActions(UIControlEventTouchDown, event);
 }
 
 void UIControl::touchesEnded(id, id event) {
-  if (!enabled_ || !isUserInteractionEnabled()) return;
+  if (!takesUserActions()) return;
   ::send(this, "setHighlighted:"_sel, false);
   dispatchActions(UIControlEventTouchUpInside, event);
 }

@@ -42,6 +42,8 @@ class UIControl : public UIView {
  protected:
   // After enabled, selected or highlighted changed.
   virtual void stateDidChange() {}
+  // Whether a user's touch reaches the control: it is enabled and takes touches.
+  bool takesUserActions() const { return enabled_ && isUserInteractionEnabled(); }
 
  private:
   struct Action {

@@ -69,7 +69,7 @@ CGSize UISegmentedControl::sizeThatFits(CGSize) const {
 }
 
 bool UISegmentedControl::userSelectSegment(NSInteger index) {
-  if (!isEnabled() || !isUserInteractionEnabled()) return false;
+  if (!takesUserActions()) return false;
   if (index < 0 || index >= static_cast<NSInteger>(titles_.size()) || index == selected_) return false;
   auto keep = self();
   send(this, "setSelectedSegmentIndex:"_sel, index);

@@ -52,7 +52,7 @@ void UISlider::setValueAnimated(float value, bool animated) {
 }
 
 int UISlider::userDrag(const std::vector<float>& values) {
-  if (!isEnabled() || !isUserInteractionEnabled()) return 0;
+  if (!takesUserActions()) return 0;
   auto keep = self();
   int sent = 0;
   for (float v : values) {

@@ -92,7 +92,7 @@ void UISwitch::setOnTintColor(UIColorRef color) {
 }
 
 bool UISwitch::userFlip() {
-  if (!isEnabled() || !isUserInteractionEnabled()) return false;
+  if (!takesUserActions()) return false;
   auto keep = self();
   send(this, "setOn:animated:"_sel, !on_, true);
   sendActionsForControlEvents(UIControlEventValueChanged);
