@@ -4,10 +4,10 @@
 #include "ColorRows.h"
 #include "SettingsAccess.h"
 #include "SettingsMirror.h"
+#include "SpecifierLists.h"
 
 #include "common/MoreColors.h"
 #include "foundation/RunLoop.h"
-#include "preferences/PSListController.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UISegmentedControl.h"
@@ -229,8 +229,8 @@ Class ZentakConfigurationController::staticClass() {
           .method<&Self::numberOfRowsInSection>("tableView:numberOfRowsInSection:")
           .method<&Self::titleForHeaderInSection>("tableView:titleForHeaderInSection:")
           .method<&Self::titleForFooterInSection>("tableView:titleForFooterInSection:")
-          .method<&Self::titleAlignmentForHeaderInSection>("tableView:titleAlignmentForHeaderInSection:")
-          .method<&Self::titleAlignmentForFooterInSection>("tableView:titleAlignmentForFooterInSection:")
+          .imp("tableView:titleAlignmentForHeaderInSection:", &centeredTitleAlignment)
+          .imp("tableView:titleAlignmentForFooterInSection:", &centeredTitleAlignment)
           .method<&Self::cellForRowAtIndexPath>("tableView:cellForRowAtIndexPath:")
           .method<&Self::shouldHighlightRowAtIndexPath>("tableView:shouldHighlightRowAtIndexPath:")
           .method<&Self::didSelectRowAtIndexPath>("tableView:didSelectRowAtIndexPath:")
@@ -301,14 +301,6 @@ id ZentakConfigurationController::titleForHeaderInSection(id, NSInteger section)
 id ZentakConfigurationController::titleForFooterInSection(id, NSInteger section) {
   const Section* s = sectionAt(section);
   return s ? NSStr(s->footer) : nullptr;
-}
-
-NSInteger ZentakConfigurationController::titleAlignmentForHeaderInSection(id, NSInteger) {
-  return PSListController::kTitleAlignmentCentered;
-}
-
-NSInteger ZentakConfigurationController::titleAlignmentForFooterInSection(id, NSInteger) {
-  return PSListController::kTitleAlignmentCentered;
 }
 
 id ZentakConfigurationController::cellForRowAtIndexPath(id table, id indexPath) {
