@@ -50,7 +50,7 @@ void ZentakPreviewCell::buildViews() {
   const CGFloat width = bounds().size.width;
 
   icon_ = UIImageView::make(placed(CGRectMake(120, 0, kIconSide, kIconSide), tablet, width));
-  icon_->setImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + "icon.png"));
+  icon_->setImage(bundleImage("icon.png"));
   icon_->layer()->setCornerRadius(kIconCornerRadius);
   icon_->layer()->setMasksToBounds(true);
 
