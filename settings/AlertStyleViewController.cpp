@@ -343,8 +343,8 @@ void AlertStyleViewController::padCancel(id) {
 void AlertStyleViewController::animateTapped(id) {
   const ThemedAlertViewRef alert =
       ThemedAlertView::make(std::string(kDemoTitle), kDemoMessage, std::string(kDemoDismiss));
-  const NSMutableDictionaryRef prefs = readPreferences();
-  applyAlertTheme(alert, intPref(prefs.get(), kSelectedKey, 0), objectPref(prefs.get(), kColorKey),
-                  floatPref(prefs.get(), kAlphaKey, kMissingOpacity), intPref(prefs.get(), kTextColorKey, 0));
+  const NSDictionaryRef prefs = readPreferenceFile();
+  applyAlertTheme(alert, intPref(prefs, kSelectedKey, 0), objectPref(prefs, kColorKey),
+                  floatPref(prefs, kAlphaKey, kMissingOpacity), intPref(prefs, kTextColorKey, 0));
   alert->show();
 }
