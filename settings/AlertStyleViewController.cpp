@@ -257,22 +257,22 @@ void AlertStyleViewController::didSelectRow(id table, id indexPath) {
   send(table, "deselectRowAtIndexPath:animated:"_sel, indexPath, true);
   const NSInteger section = sectionOf(indexPath);
   const auto row = static_cast<std::int32_t>(rowOf(indexPath));
-  const NSMutableDictionaryRef prefs = readPreferences();
-  switch (section) {
-    case kStyleSection: setIntPreference(*prefs, kSelectedKey, row); break;
-    case kTextColorSection: setIntPreference(*prefs, kTextColorKey, row); break;
-    case kColorSection: {
-      // Archived at opacity 0: whoever shows it sets the opacity (alertAlpha, or opaque).
-      const UIColorRef color = colorInt(row, UIColor::colorWithWhite(0.9f, 1.0f));
-      selectedColor_ = color ? color->colorWithAlphaComponent(0) : nullptr;
-      setColorPreference(*prefs, kColorKey, selectedColor_);
-      setIntPreference(*prefs, kColorRowKey, row);
-      send(this, "updateColor:toColor:"_sel, true, id(colorInt(row, nullptr)));
-      break;
+  changePreferences([&](NSMutableDictionary& prefs) {
+    switch (section) {
+      case kStyleSection: setIntPreference(prefs, kSelectedKey, row); break;
+      case kTextColorSection: setIntPreference(prefs, kTextColorKey, row); break;
+      case kColorSection: {
+        // Archived at opacity 0: whoever shows it sets the opacity (alertAlpha, or opaque).
+        const UIColorRef color = colorInt(row, UIColor::colorWithWhite(0.9f, 1.0f));
+        selectedColor_ = color ? color->colorWithAlphaComponent(0) : nullptr;
+        setColorPreference(prefs, kColorKey, selectedColor_);
+        setIntPreference(prefs, kColorRowKey, row);
+        send(this, "updateColor:toColor:"_sel, true, id(colorInt(row, nullptr)));
+        break;
+      }
+      default: break;
     }
-    default: break;
-  }
-  writePreferences(*prefs);
+  });
   reloadTable();
 }
 
