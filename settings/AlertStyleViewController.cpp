@@ -257,22 +257,22 @@ void AlertStyleViewController::didSelectRow(id table, id indexPath) {
   send(table, "deselectRowAtIndexPath:animated:"_sel, indexPath, true);
   const NSInteger section = sectionOf(indexPath);
   const auto row = static_cast<std::int32_t>(rowOf(indexPath));
-  const NSMutableDictionaryRef prefs = readPreferences();
-  switch (section) {
-    case kStyleSection: setIntPreference(*prefs, kSelectedKey, row); break;
-    case kTextColorSection: setIntPreference(*prefs, kTextColorKey, row); break;
-    case kColorSection: {
-      // Archived at opacity 0: whoever shows it sets the opacity (alertAlpha, or opaque).
-      const UIColorRef color = colorInt(row, UIColor::colorWithWhite(0.9f, 1.0f));
-      selectedColor_ = color ? color->colorWithAlphaComponent(0) : nullptr;
-      setColorPreference(*prefs, kColorKey, selectedColor_);
-      setIntPreference(*prefs, kColorRowKey, row);
-      send(this, "updateColor:toColor:"_sel, true, id(colorInt(row, nullptr)));
-      break;
+  changePreferences([&](NSMutableDictionary& prefs) {
+    switch (section) {
+      case kStyleSection: setIntPreference(prefs, kSelectedKey, row); break;
+      case kTextColorSection: setIntPreference(prefs, kTextColorKey, row); break;
+      case kColorSection: {
+        // Archived at opacity 0: whoever shows it sets the opacity (alertAlpha, or opaque).
+        const UIColorRef color = colorInt(row, UIColor::colorWithWhite(0.9f, 1.0f));
+        selectedColor_ = color ? color->colorWithAlphaComponent(0) : nullptr;
+        setColorPreference(prefs, kColorKey, selectedColor_);
+        setIntPreference(prefs, kColorRowKey, row);
+        send(this, "updateColor:toColor:"_sel, true, id(colorInt(row, nullptr)));
+        break;
+      }
+      default: break;
     }
-    default: break;
-  }
-  writePreferences(*prefs);
+  });
   reloadTable();
 }
 
@@ -343,8 +343,8 @@ void AlertStyleViewController::padCancel(id) {
 void AlertStyleViewController::animateTapped(id) {
   const ThemedAlertViewRef alert =
       ThemedAlertView::make(std::string(kDemoTitle), kDemoMessage, std::string(kDemoDismiss));
-  const NSMutableDictionaryRef prefs = readPreferences();
-  applyAlertTheme(alert, intPref(prefs.get(), kSelectedKey, 0), objectPref(prefs.get(), kColorKey),
-                  floatPref(prefs.get(), kAlphaKey, kMissingOpacity), intPref(prefs.get(), kTextColorKey, 0));
+  const NSDictionaryRef prefs = readPreferenceFile();
+  applyAlertTheme(alert, intPref(prefs, kSelectedKey, 0), objectPref(prefs, kColorKey),
+                  floatPref(prefs, kAlphaKey, kMissingOpacity), intPref(prefs, kTextColorKey, 0));
   alert->show();
 }

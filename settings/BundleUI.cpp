@@ -28,6 +28,8 @@ void applyAccentTints(const id& controller) {
   tintSwitchesInside(object_getClass(controller), accent);
 }
 
+UIImageRef bundleImage(const std::string& fileName) { return UIImage::imageWithContentsOfFile(kBundlePath + fileName); }
+
 UIImageRef templateImage(const std::string& devicePath) {
   const UIImageRef image = UIImage::imageWithContentsOfFile(devicePath);
   return image ? image->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate) : nullptr;

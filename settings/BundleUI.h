@@ -11,8 +11,6 @@
 #include <array>
 #include <string>
 
-
-
 inline constexpr const char* kBundlePath = "/Library/PreferenceBundles/ZentakSettings.bundle/";
 inline constexpr const char* kBindleBundlePath = "/Library/PreferenceBundles/BindleSettings.bundle/";
 
@@ -29,8 +27,11 @@ void applyAccentTints(const id& controller);
 // The on-tint of switches inside controllers of `controllerClass`.
 void tintSwitchesInside(Class controllerClass, const UIColorRef& color);
 
-// The image of a file in one of the bundles' folders ("icon.png" under kBundlePath), drawn as a
-// template so it takes the tint of the view that shows it; nil when the file cannot be read.
+// The image of a file in the bundle's folder ("icon.png" under kBundlePath), in its own colours;
+// nil when the file cannot be read.
+UIImageRef bundleImage(const std::string& fileName);
+// The image of a file in one of the bundles' folders, drawn as a template so it takes the tint of
+// the view that shows it; nil when the file cannot be read.
 UIImageRef templateImage(const std::string& devicePath);
 UIImageRef bundleTemplateImage(const std::string& fileName);
 // An image view sized by the image (empty when the image is missing), for a title view.
@@ -42,5 +43,3 @@ id makeSwatch(const id& color);
 inline constexpr std::size_t kColorNameCount = 39;
 const std::array<const char*, kColorNameCount>& colorNames();
 id colorNamesArray();  // an NSArray of the names, for the screens' `_colorNames` fields
-
-

@@ -1,5 +1,6 @@
-// What the screens listing the 39 colours share: the grouped table each builds as its own view,
-// and the row of one colour, its name beside a round swatch.
+// What the bundle's own table screens share: the grouped table each builds as its own view, the
+// index paths of its rows, and, for the screens listing the 39 colours, the row of one colour,
+// its name beside a round swatch.
 #pragma once
 
 #include "runtime/Runtime.h"

@@ -12,8 +12,7 @@
 PromotionCell::PromotionCell(Class cls, const Content& content) : FixedCell(cls, kHeight), content_(content) {}
 
 void PromotionCell::buildViews() {
-  const auto picture =
-      UIImageView::withImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + content_.imageFile));
+  const auto picture = UIImageView::withImage(bundleImage(content_.imageFile));
   picture->setFrame(CGRectMake(0, 40, 80, 80));
   picture->setUserInteractionEnabled(true);
 

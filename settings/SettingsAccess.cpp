@@ -5,16 +5,9 @@
 #include "foundation/KeyedArchive.h"
 #include "foundation/PropertyList.h"
 
-namespace {
+NSDictionaryRef readPreferenceFile() { return PlistReadDictionaryFromFile(kPreferenceFilePath); }
 
-// The file as it is now; nil when it is missing or not a dictionary.
-NSDictionaryRef freshRead() { return PlistReadDictionaryFromFile(kPreferenceFilePath); }
-
-}  // namespace
-
-NSMutableDictionaryRef readPreferences() {
-  return NSMutableDictionary::copyOf(freshRead().get());
-}
+NSMutableDictionaryRef readPreferences() { return NSMutableDictionary::copyOf(readPreferenceFile().get()); }
 
 bool writePreferences(const NSDictionary& prefs) {
   const bool written = PlistWriteDictionaryAtomically(prefs, kPreferenceFilePath).ok;
@@ -48,10 +41,10 @@ void setColorPreference(NSMutableDictionary& prefs, const std::string& key, cons
   if (const NSDataRef data = NSKeyedArchiver::archivedDataWithRootObject(color)) prefs.setObject(data, key);
 }
 
-bool readBoolPreference(const std::string& key) { return boolPref(freshRead(), key, false); }
+bool readBoolPreference(const std::string& key) { return boolPref(readPreferenceFile(), key, false); }
 
-std::int32_t readIntPreference(const std::string& key) { return intPref(freshRead(), key, 0); }
+std::int32_t readIntPreference(const std::string& key) { return intPref(readPreferenceFile(), key, 0); }
 
-float readOpacityPreference(const std::string& key) { return floatPref(freshRead(), key, kMissingOpacity); }
+float readOpacityPreference(const std::string& key) { return floatPref(readPreferenceFile(), key, kMissingOpacity); }
 
-UIColorRef readColorPreference(const std::string& key) { return objectPref(freshRead(), key); }
+UIColorRef readColorPreference(const std::string& key) { return objectPref(readPreferenceFile(), key); }

@@ -20,6 +20,10 @@
 // What a screen reading one key takes for an opacity the file does not hold.
 inline constexpr float kMissingOpacity = 0.65f;
 
+// The whole file as it is now, for a screen that only reads it; nil when the file is missing,
+// unreadable or not a dictionary, which every lookup takes as no file.
+NSDictionaryRef readPreferenceFile();
+
 // The whole file as a new mutable dictionary; a new empty one when the file is missing, unreadable
 // or not a dictionary.
 NSMutableDictionaryRef readPreferences();

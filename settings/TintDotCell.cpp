@@ -1,9 +1,10 @@
 #include "TintDotCell.h"
 
+#include "SettingsAccess.h"
+
 #include "common/MoreColors.h"
 #include "common/Prefs.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/PropertyList.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIDevice.h"
 
@@ -45,6 +46,6 @@ float TintDotCell::preferredHeightForWidth(float) { return kHeight; }
 
 // No fallback colour: index 0 leaves the dot without one.
 void TintDotCell::readStoredColor() {
-  prefs_ = PlistReadDictionaryFromFile(kPreferenceFilePath);
+  prefs_ = readPreferenceFile();
   colorView_->setBackgroundColor(colorInt(intPref(prefs_, kind_.key, 0), nullptr));
 }

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr const char* kListName = "AboutSettings";
-constexpr const char* kBundleDirectory = "/Library/PreferenceBundles/ZentakSettings.bundle";
 constexpr const char* kPackageManagerPage = "cydia://package/";
 
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +204,7 @@ void ZentakAboutViewController::sendEmail(id) {
     showAlert("No mail accounts are set up.", "Use the Mail settings to add a new account.", "OK");
     return;
   }
-  const NSBundleRef bundle = NSBundle::bundleWithPath(kBundleDirectory);
+  const NSBundleRef bundle = NSBundle::bundleWithPath(kBundlePath);
   const NSDictionaryRef info = bundle ? bundle->infoDictionary() : nullptr;
   const std::string name = info ? textOf(info->objectForKey("CFBundleName")) : "";
   const std::string package = info ? textOf(info->objectForKey("PackageIdentifier")) : "";

@@ -1,15 +1,15 @@
 #include "ZentakConfigurationController.h"
 
 #include "BundleUI.h"
+#include "ColorRows.h"
 #include "SettingsAccess.h"
 #include "SettingsMirror.h"
+#include "SpecifierLists.h"
 
 #include "common/MoreColors.h"
 #include "foundation/RunLoop.h"
-#include "preferences/PSListController.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationItem.h"
-#include "uikit/UIScreen.h"
 #include "uikit/UISegmentedControl.h"
 #include "uikit/UISwitch.h"
 #include "uikit/UITableView.h"
@@ -117,12 +117,11 @@ const Section* sectionAt(NSInteger section) {
   return &kSections[static_cast<std::size_t>(section)];
 }
 
-const Row* rowAt(const id& indexPathObj) {
-  const auto indexPath = std::dynamic_pointer_cast<NSIndexPath>(indexPathObj);
-  const Section* section = indexPath ? sectionAt(indexPath->section()) : nullptr;
-  if (!section || indexPath->row() < 0 || static_cast<std::size_t>(indexPath->row()) >= section->rows.size())
-    return nullptr;
-  return &section->rows[static_cast<std::size_t>(indexPath->row())];
+const Row* rowAt(const id& indexPath) {
+  const Section* section = sectionAt(sectionOf(indexPath));
+  const NSInteger row = rowOf(indexPath);
+  if (!section || row < 0 || static_cast<std::size_t>(row) >= section->rows.size()) return nullptr;
+  return &section->rows[static_cast<std::size_t>(row)];
 }
 
 bool isMaster(const Row& row, const Section& section) { return &row == &section.rows.front(); }
@@ -230,8 +229,8 @@ Class ZentakConfigurationController::staticClass() {
           .method<&Self::numberOfRowsInSection>("tableView:numberOfRowsInSection:")
           .method<&Self::titleForHeaderInSection>("tableView:titleForHeaderInSection:")
           .method<&Self::titleForFooterInSection>("tableView:titleForFooterInSection:")
-          .method<&Self::titleAlignmentForHeaderInSection>("tableView:titleAlignmentForHeaderInSection:")
-          .method<&Self::titleAlignmentForFooterInSection>("tableView:titleAlignmentForFooterInSection:")
+          .imp("tableView:titleAlignmentForHeaderInSection:", &centeredTitleAlignment)
+          .imp("tableView:titleAlignmentForFooterInSection:", &centeredTitleAlignment)
           .method<&Self::cellForRowAtIndexPath>("tableView:cellForRowAtIndexPath:")
           .method<&Self::shouldHighlightRowAtIndexPath>("tableView:shouldHighlightRowAtIndexPath:")
           .method<&Self::didSelectRowAtIndexPath>("tableView:didSelectRowAtIndexPath:")
@@ -256,12 +255,7 @@ id ZentakConfigurationController::init() {
   return self;
 }
 
-void ZentakConfigurationController::loadView() {
-  const UITableViewRef table = UITableView::make(UIScreen::mainScreen()->applicationFrame(), UITableViewStyleGrouped);
-  table->setDataSource(shared_from_this());
-  table->setDelegate(shared_from_this());
-  setView(table);
-}
+void ZentakConfigurationController::loadView() { makeOwnTable(*this); }
 
 void ZentakConfigurationController::viewDidLoad() {
   PSViewController::viewDidLoad();
@@ -309,25 +303,15 @@ id ZentakConfigurationController::titleForFooterInSection(id, NSInteger section)
   return s ? NSStr(s->footer) : nullptr;
 }
 
-NSInteger ZentakConfigurationController::titleAlignmentForHeaderInSection(id, NSInteger) {
-  return PSListController::kTitleAlignmentCentered;
-}
-
-NSInteger ZentakConfigurationController::titleAlignmentForFooterInSection(id, NSInteger) {
-  return PSListController::kTitleAlignmentCentered;
-}
-
 id ZentakConfigurationController::cellForRowAtIndexPath(id table, id indexPath) {
-  const auto cell = std::dynamic_pointer_cast<UITableViewCell>(send<id>(
-      table, "dequeueReusableCellWithIdentifier:forIndexPath:"_sel, id(NSStr(kReuseIdentifier)), indexPath));
+  const UITableViewCellRef cell = dequeueRow(table, kReuseIdentifier, indexPath);
   if (!cell) return nullptr;
   const Row* row = rowAt(indexPath);
   if (!row) {
     clearCell(*cell);
     return cell;
   }
-  const auto path = std::static_pointer_cast<NSIndexPath>(indexPath);
-  configureCell(*cell, *row, *sectionAt(path->section()), shared_from_this());
+  configureCell(*cell, *row, *sectionAt(sectionOf(indexPath)), shared_from_this());
   return cell;
 }
 

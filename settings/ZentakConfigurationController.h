@@ -55,8 +55,6 @@ class ZentakConfigurationController : public PSViewController {
   NSInteger numberOfRowsInSection(id table, NSInteger section);
   id titleForHeaderInSection(id table, NSInteger section);
   id titleForFooterInSection(id table, NSInteger section);
-  NSInteger titleAlignmentForHeaderInSection(id table, NSInteger section);
-  NSInteger titleAlignmentForFooterInSection(id table, NSInteger section);
   id cellForRowAtIndexPath(id table, id indexPath);
   bool shouldHighlightRowAtIndexPath(id table, id indexPath);
   void didSelectRowAtIndexPath(id table, id indexPath);

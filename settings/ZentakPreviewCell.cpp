@@ -50,7 +50,7 @@ void ZentakPreviewCell::buildViews() {
   const CGFloat width = bounds().size.width;
 
   icon_ = UIImageView::make(placed(CGRectMake(120, 0, kIconSide, kIconSide), tablet, width));
-  icon_->setImage(UIImage::imageWithContentsOfFile(std::string(kBundlePath) + "icon.png"));
+  icon_->setImage(bundleImage("icon.png"));
   icon_->layer()->setCornerRadius(kIconCornerRadius);
   icon_->layer()->setMasksToBounds(true);
 
@@ -87,18 +87,18 @@ void ZentakPreviewCell::animate(id) {
   if (progressOverlay_) progressOverlay_->removeFromSuperview();
   progressOverlay_ = DownloadProgressOverlayView::make(icon_->bounds());
 
-  const NSMutableDictionaryRef prefs = readPreferences();
-  const bool systemStyle = boolPref(prefs.get(), "isDefaultStyleProgress", false);
+  const NSDictionaryRef prefs = readPreferenceFile();
+  const bool systemStyle = boolPref(prefs, "isDefaultStyleProgress", false);
   if (systemStyle) icon_->addSubview(progressOverlay_);
   progressOverlay_->startOpeningAnimation();
 
   const UIColorRef red = UIColor::redColor();
-  progressView_->setProgressTintColor(colorInt(intPref(prefs.get(), "progressTintColor", 0), red));
-  progressLabel_->setTextColor(colorInt(intPref(prefs.get(), "percentOnIconTintColor", 0), red));
+  progressView_->setProgressTintColor(colorInt(intPref(prefs, "progressTintColor", 0), red));
+  progressLabel_->setTextColor(colorInt(intPref(prefs, "percentOnIconTintColor", 0), red));
 
   progressOverlay_->setHidden(!systemStyle);
-  progressLabel_->setHidden(!boolPref(prefs.get(), "isPercentOnIcon", false));
-  progressView_->setHidden(!boolPref(prefs.get(), "isSixStyleProgress", false));
+  progressLabel_->setHidden(!boolPref(prefs, "isPercentOnIcon", false));
+  progressView_->setHidden(!boolPref(prefs, "isSixStyleProgress", false));
   animateButton_->setEnabled(false);
 
   afterOverlayAnimation(&ZentakPreviewCell::startTicking);

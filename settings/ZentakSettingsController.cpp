@@ -65,8 +65,8 @@ id ZentakSettingsController::init() {
   send(self, "setReusesCells:"_sel, true);
   send(self, "setTitle:"_sel, id(NSStr(kTitle)));
   // The product's title image keeps its own colours.
-  const UIImageRef titleImage = UIImage::imageWithContentsOfFile(std::string(kBundlePath) + "ZentakSettingsIcon.png");
-  send(send<id>(self, "navigationItem"_sel), "setTitleView:"_sel, titleImageView(titleImage));
+  send(send<id>(self, "navigationItem"_sel), "setTitleView:"_sel,
+       titleImageView(bundleImage("ZentakSettingsIcon.png")));
   return self;
 }
 
