@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <future>
@@ -37,12 +36,6 @@ namespace {
 // What the platform posts in a process when the clock or the time zone changes under it.
 constexpr const char* kSignificantTimeChange = "UIApplicationSignificantTimeChangeNotification";
 constexpr const char* kTimeZoneChange = "NSSystemTimeZoneDidChangeNotification";
-
-std::string formatSeconds(double seconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", seconds);
-  return buf;
-}
 
 void postInProcess(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); }
 
@@ -302,7 +295,7 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
       clock_->set(*seconds);
       postInProcess(kSignificantTimeChange);
       settle();
-      return Reply::success({"now=" + formatSeconds(clock_->now())});
+      return Reply::success({"now=" + formatReal(clock_->now())});
     }
     if (verb == "time" && words.size() == 3 && words[1] == "zone") {
       if (!NSTimeZone::setDefaultTimeZone(words[2])) return Reply::failure("unknown time zone " + quoteWord(words[2]));

@@ -1,5 +1,6 @@
 #include "supervisor/HostHandle.h"
 
+#include "common/Words.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,12 +25,6 @@ std::string describeStatus(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
   return "status " + std::to_string(status);
-}
-
-std::string formatSeconds(double seconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", seconds);
-  return buf;
 }
 
 // Reads the first line from the readiness pipe, within the start timeout.
@@ -63,7 +58,7 @@ std::unique_ptr<HostHandle> HostHandle::boot(const BootSpec& spec, std::string* 
                                    "--ready-fd", std::to_string(kReadyFd)};
   if (spec.virtualTime) {
     args.push_back("--virtual-time");
-    args.push_back(formatSeconds(*spec.virtualTime));
+    args.push_back(formatReal(*spec.virtualTime));
   }
   if (!spec.timeZone.empty()) {
     args.push_back("--time-zone");
