@@ -56,9 +56,7 @@ void nameRefusalsAfter(const std::string& hostName) {
 void reportRefusalOnStderr(const std::string& hostPath, const std::string& problem) {
   static std::mutex mutex;
   static std::set<std::string> reported;
-  const std::string& root = DeviceRoot::get();
-  const bool inRoot = hostPath.size() > root.size() && hostPath.starts_with(root) && hostPath[root.size()] == '/';
-  const std::string file = inRoot && root != "/" ? hostPath.substr(root.size()) : hostPath;
+  const std::string file = devicePathOf(hostPath);
   std::lock_guard lock(mutex);
   if (!reported.insert(file + "\n" + problem).second) return;  // read again at every notification
   const std::string* prefix = g_refusalPrefix.load(std::memory_order_acquire);
