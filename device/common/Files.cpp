@@ -129,6 +129,18 @@ std::optional<std::string> hostPathInDeviceRoot(const std::string& devicePath, s
   return host;
 }
 
+std::string devicePathOf(const std::string& hostPath) {
+  const std::string& root = DeviceRoot::get();
+  std::error_code ec;
+  const std::string real = root.empty() ? std::string() : fs::canonical(root, ec).string();
+  for (const std::string& prefix : {root, real}) {
+    if (prefix.empty() || !hostPath.starts_with(prefix)) continue;
+    if (hostPath.size() == prefix.size()) return "/";
+    if (hostPath[prefix.size()] == '/') return hostPath.substr(prefix.size());
+  }
+  return hostPath;
+}
+
 bool sameContents(const std::string& a, const std::string& b) {
   auto x = readRegularHostFile(a, kCopiedFileLimit).take();
   auto y = readRegularHostFile(b, kCopiedFileLimit).take();

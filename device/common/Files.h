@@ -24,6 +24,11 @@ bool sameContents(const std::string& a, const std::string& b);
 // nullopt with *error set.
 std::optional<std::string> makePrivateDeviceDirectory(const std::string& devicePath, std::string* error);
 
+// The device path that a host path under the device root names, for messages: the root as given
+// or as its links lead; any other path (a directory of this machine above the root) as it stands,
+// there being no other name for it.
+std::string devicePathOf(const std::string& hostPath);
+
 // The host path of a device path that a scenario asks to change, refused (nullopt, *error saying
 // why) when it is not absolute, when it is the root itself, or when it leaves the root, by ".."
 // or through a symbolic link in the part of it that exists.

@@ -171,6 +171,12 @@ std::optional<double> parseReal(std::string_view text) {
   return value;
 }
 
+std::string formatReal(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", value);
+  return buf;
+}
+
 std::optional<double> parseDuration(std::string_view text) {
   if (text.empty()) return std::nullopt;
   double total = 0;

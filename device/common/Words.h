@@ -39,5 +39,8 @@ std::optional<double> parseDuration(std::string_view text);
 // Whole decimal numbers, and decimal reals written the C locale's way; nullopt for anything else.
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<double> parseReal(std::string_view text);
+// A real to 17 significant digits, which parseReal reads back as the very same double: the form
+// of times and spans on the control channel.
+std::string formatReal(double value);
 
 }  // namespace zk::device

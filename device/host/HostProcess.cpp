@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <future>
@@ -37,12 +36,6 @@ namespace {
 // What the platform posts in a process when the clock or the time zone changes under it.
 constexpr const char* kSignificantTimeChange = "UIApplicationSignificantTimeChangeNotification";
 constexpr const char* kTimeZoneChange = "NSSystemTimeZoneDidChangeNotification";
-
-std::string formatSeconds(double seconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", seconds);
-  return buf;
-}
 
 void postInProcess(const char* name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); }
 
@@ -63,9 +56,7 @@ void nameRefusalsAfter(const std::string& hostName) {
 void reportRefusalOnStderr(const std::string& hostPath, const std::string& problem) {
   static std::mutex mutex;
   static std::set<std::string> reported;
-  const std::string& root = DeviceRoot::get();
-  const bool inRoot = hostPath.size() > root.size() && hostPath.starts_with(root) && hostPath[root.size()] == '/';
-  const std::string file = inRoot && root != "/" ? hostPath.substr(root.size()) : hostPath;
+  const std::string file = devicePathOf(hostPath);
   std::lock_guard lock(mutex);
   if (!reported.insert(file + "\n" + problem).second) return;  // read again at every notification
   const std::string* prefix = g_refusalPrefix.load(std::memory_order_acquire);
@@ -302,7 +293,7 @@ Reply HostProcess::execute(const std::vector<std::string>& words) {
       clock_->set(*seconds);
       postInProcess(kSignificantTimeChange);
       settle();
-      return Reply::success({"now=" + formatSeconds(clock_->now())});
+      return Reply::success({"now=" + formatReal(clock_->now())});
     }
     if (verb == "time" && words.size() == 3 && words[1] == "zone") {
       if (!NSTimeZone::setDefaultTimeZone(words[2])) return Reply::failure("unknown time zone " + quoteWord(words[2]));

@@ -1,11 +1,11 @@
 #include "preferences/PreferenceBundleLoader.h"
 
+#include "common/Files.h"
 #include "foundation/Bundle.h"
 #include "foundation/DeviceFiles.h"
 #include "loader/CheckedFile.h"
 #include "preferences/PSListController.h"
 
-#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -14,19 +14,6 @@ namespace zk::device {
 namespace {
 
 constexpr const char* kListControllerClass = "PSListController";
-
-// A device path for a host path under the root; a directory of this machine above the root
-// keeps its own path (there is no other name for it).
-std::string deviceName(const std::string& hostPath) {
-  std::error_code ec;
-  const std::string root = std::filesystem::canonical(DeviceRoot::get(), ec).string();
-  for (const std::string& prefix : {root, DeviceRoot::get()}) {
-    if (prefix.empty() || !hostPath.starts_with(prefix)) continue;
-    if (hostPath.size() == prefix.size()) return "/";
-    if (hostPath[prefix.size()] == '/') return hostPath.substr(prefix.size());
-  }
-  return hostPath;
-}
 
 // A file of the bundle opened and checked, with every directory down to it (the bundle's among
 // them): what another user could change is not run. Nullopt with *error saying which is at fault.
@@ -38,7 +25,7 @@ std::optional<CheckedOpen> openBundleFile(const std::string& devicePath, std::st
   }
   CheckedOpen file = openCheckedFile(*hostPath);
   if (!file.ok()) {
-    *error = deviceName(file.where) + " " + file.why;
+    *error = devicePathOf(file.where) + " " + file.why;
     return std::nullopt;
   }
   return file;

@@ -1,5 +1,6 @@
 #include "supervisor/HostHandle.h"
 
+#include "common/Words.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,10 +27,12 @@ std::string describeStatus(int status) {
   return "status " + std::to_string(status);
 }
 
-std::string formatSeconds(double seconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", seconds);
-  return buf;
+// waitpid, again when a signal interrupts it.
+pid_t waitFor(pid_t pid, int* status, int options) {
+  pid_t r;
+  while ((r = ::waitpid(pid, status, options)) < 0 && errno == EINTR) {
+  }
+  return r;
 }
 
 // Reads the first line from the readiness pipe, within the start timeout.
@@ -63,7 +66,7 @@ std::unique_ptr<HostHandle> HostHandle::boot(const BootSpec& spec, std::string* 
                                    "--ready-fd", std::to_string(kReadyFd)};
   if (spec.virtualTime) {
     args.push_back("--virtual-time");
-    args.push_back(formatSeconds(*spec.virtualTime));
+    args.push_back(formatReal(*spec.virtualTime));
   }
   if (!spec.timeZone.empty()) {
     args.push_back("--time-zone");
@@ -152,8 +155,7 @@ HostHandle::~HostHandle() {
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int status;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitFor(pid_, &status, 0);
   }
 }
 
@@ -164,27 +166,24 @@ bool HostHandle::takes(const std::string& word) const {
 std::string HostHandle::endedText(bool killFirst) {
   if (pid_ <= 0) return "it has ended";
   int status = 0;
-  pid_t r = ::waitpid(pid_, &status, WNOHANG);
+  pid_t r = waitFor(pid_, &status, WNOHANG);
   if (r == 0 && killFirst) ::kill(pid_, SIGKILL);  // alive, yet it does not answer: hung
-  if (r == 0) {
-    while ((r = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
-    }
-  }
-  const pid_t waited = pid_;
+  if (r == 0) r = waitFor(pid_, &status, 0);
+  return reaped(r, status);
+}
+
+const std::string& HostHandle::reaped(pid_t waited, int status) {
+  endedHow_ = waited == pid_ ? "it ended with " + describeStatus(status) : "it cannot be waited for";
   pid_ = -1;
-  endedHow_ = r == waited ? "it ended with " + describeStatus(status) : "it cannot be waited for";
   return endedHow_;
 }
 
 bool HostHandle::hasEnded() {
   if (pid_ <= 0) return true;
   int status = 0;
-  pid_t r;
-  while ((r = ::waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
-  }
+  const pid_t r = waitFor(pid_, &status, WNOHANG);
   if (r == 0) return false;
-  endedHow_ = r == pid_ ? "it ended with " + describeStatus(status) : "it cannot be waited for";
-  pid_ = -1;
+  reaped(r, status);
   channel_.reset();
   return true;
 }
@@ -210,9 +209,7 @@ bool HostHandle::quit(std::string* error) {
   }
   channel_.reset();
   int status = 0;
-  pid_t r;
-  while ((r = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
-  }
+  const pid_t r = waitFor(pid_, &status, 0);
   pid_ = -1;
   if (r > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
     *error = name_ + " ended with " + describeStatus(status);

@@ -47,6 +47,8 @@ class HostHandle {
   HostHandle() = default;
   // Reaps the process (killing it first when asked and it is still there) and says how it ended.
   std::string endedText(bool killFirst);
+  // What waitpid answered for the process, kept in endedHow_; the process is then forgotten.
+  const std::string& reaped(pid_t waited, int status);
 
   std::string name_;
   std::string bundle_;

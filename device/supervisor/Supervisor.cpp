@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <regex>
 #include <thread>
 
@@ -23,12 +22,6 @@ namespace {
 constexpr int kMaxSettleRounds = 1000;  // hosts that keep waking each other are a fault
 constexpr int kMaxRequestRounds = 100;  // hosts that keep asking for restarts are one too
 constexpr double kLockstep = 1.0;
-
-std::string formatSeconds(double seconds) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", seconds);
-  return buf;
-}
 }  // namespace
 
 std::optional<double> parseLocalTime(const std::string& text) {
@@ -241,7 +234,7 @@ Reply Supervisor::advance(double seconds) {
     const double until = RealClock().uptime() + seconds;
     std::this_thread::sleep_until(began + std::chrono::duration<double>(seconds));
     for (const auto& h : hosts_) {
-      Reply r = h->request({"advance", "until", formatSeconds(until)});
+      Reply r = h->request({"advance", "until", formatReal(until)});
       if (!r.ok) return r;
     }
     return settle();
@@ -250,7 +243,7 @@ Reply Supervisor::advance(double seconds) {
   while (left > 0) {
     const double step = hosts_.size() < 2 ? left : std::min(left, kLockstep);
     for (const auto& h : hosts_) {
-      Reply r = h->request({"advance", formatSeconds(step)});
+      Reply r = h->request({"advance", formatReal(step)});
       if (!r.ok) return r;
     }
     now_ += step;
@@ -271,7 +264,7 @@ Reply Supervisor::setTime(const std::string& localTime) {
   now_ = *seconds;
   dropEnded();
   for (const auto& h : hosts_) {
-    Reply r = h->request({"time", "set", formatSeconds(now_)});
+    Reply r = h->request({"time", "set", formatReal(now_)});
     if (!r.ok) return r;
   }
   return settle();
