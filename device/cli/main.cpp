@@ -42,8 +42,8 @@ struct Options {
   std::string root;
   bool fresh = false;
   bool bare = false;
-  bool virtualTime = true;
-  bool paced = false;  // the demo's own default: virtual time at the wall clock's pace
+  // Paced: virtual time at the wall clock's pace, the demo's own default.
+  enum class Time { Virtual, Paced, Real } time = Time::Virtual;
   std::vector<std::string> scripts;
 };
 
@@ -96,7 +96,7 @@ std::optional<Options> parse(int argc, char** argv) {
   Options o;
   o.command = argv[1];
   if (o.command != "run" && o.command != "demo" && o.command != "shell") return std::nullopt;
-  if (o.command == "demo") o.paced = true;
+  if (o.command == "demo") o.time = Options::Time::Paced;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--root") {
@@ -107,8 +107,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.root = argv[++i];
     } else if (arg == "--fresh") o.fresh = true;
     else if (arg == "--bare") o.bare = true;
-    else if (arg == "--real-time") o.virtualTime = false, o.paced = false;
-    else if (arg == "--virtual-time" && o.command == "demo") o.virtualTime = true, o.paced = false;
+    else if (arg == "--real-time") o.time = Options::Time::Real;
+    else if (arg == "--virtual-time" && o.command == "demo") o.time = Options::Time::Virtual;
     else if (o.command == "run" && !arg.empty() && arg.front() != '-') o.scripts.push_back(arg);
     else {
       std::cerr << "zentak-device: unexpected argument " << arg << "\n";
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
   }
 
   auto runOne = [&](const std::string& text, const std::string& name, const std::string& baseDir) {
-    Supervisor supervisor(root, hostExecutable, options->virtualTime);
-    supervisor.setPaced(options->paced);
+    Supervisor supervisor(root, hostExecutable, options->time != Options::Time::Real);
+    supervisor.setPaced(options->time == Options::Time::Paced);
     ScenarioRunner runner(supervisor, std::cout);
     runner.setBaseDirectory(baseDir);
     runner.setLibraryDirectory(libDir);
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   }
 
   // shell
-  Supervisor supervisor(root, hostExecutable, options->virtualTime);
+  Supervisor supervisor(root, hostExecutable, options->time != Options::Time::Real);
   ScenarioRunner runner(supervisor, std::cout);
   runner.setLibraryDirectory(libDir);
   const bool interactive = ::isatty(STDIN_FILENO);
