@@ -208,6 +208,17 @@ struct rt_cache {
   const Entry& at(std::uintptr_t offset) const {
     return *reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(entries) + offset);
   }
+  // The slot of `sel`, or null.
+  [[gnu::always_inline]] const Entry* find(SEL sel) const {
+    std::uintptr_t offset = homeOffset(sel, offsetMask);
+    const Entry* e = &at(offset);
+    while (__builtin_expect(e->sel != sel, 0)) {
+      if (e->sel == nullptr) return nullptr;
+      offset = (offset + sizeof(Entry)) & offsetMask;
+      e = &at(offset);
+    }
+    return e;
+  }
 };
 static_assert(sizeof(rt_cache::Entry) == 32, "slot offsets are computed for 32-byte entries");
 
@@ -230,16 +241,8 @@ struct objc_class : Object {
 const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel);
 
 [[gnu::always_inline]] inline const rt_cache::Entry* rt_lookupEntry(Class cls, SEL sel) {
-  const rt_cache* cache = cls->cache.load(std::memory_order_acquire);
-  const std::uintptr_t mask = cache->offsetMask;
-  std::uintptr_t offset = rt_cache::homeOffset(sel, mask);
-  const rt_cache::Entry* e = &cache->at(offset);
-  while (__builtin_expect(e->sel != sel, 0)) {
-    if (e->sel == nullptr) return rt_lookupSlow(cls, sel);
-    offset = (offset + sizeof(rt_cache::Entry)) & mask;
-    e = &cache->at(offset);
-  }
-  return e;
+  const rt_cache::Entry* e = cls->cache.load(std::memory_order_acquire)->find(sel);
+  return __builtin_expect(e != nullptr, 1) ? e : rt_lookupSlow(cls, sel);
 }
 
 // The method `cls` resolves for `sel`, or null.
