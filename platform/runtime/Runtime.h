@@ -53,19 +53,27 @@ struct FixedString {
   char chars[N]{};
   constexpr FixedString(const char (&s)[N]) { std::copy_n(s, N, chars); }
 };
-}  // namespace zk::rt
 
-// "frame"_sel interns once per selector name; afterwards it is a plain load and a test, without
-// the guard of a function-local static. Racing first uses intern the same name to the same SEL.
-template <zk::rt::FixedString S>
-[[gnu::always_inline]] inline SEL operator""_sel() {
-  static constinit std::atomic<SEL> sel{nullptr};
-  SEL known = sel.load(std::memory_order_acquire);
+// What `intern` answers, asked once for each lambda type (so once for each specialisation of the
+// template that writes the lambda); afterwards a plain load and a test, without the guard of a
+// function-local static. First uses that race both intern, and get the same pointer.
+template <class Intern>
+[[gnu::always_inline]] inline auto internedOnce(Intern intern) {
+  using T = decltype(intern());
+  static constinit std::atomic<T> kept{nullptr};
+  T known = kept.load(std::memory_order_acquire);
   if (__builtin_expect(known == nullptr, 0)) {
-    known = sel_registerName(S.chars);
-    sel.store(known, std::memory_order_release);
+    known = intern();
+    kept.store(known, std::memory_order_release);
   }
   return known;
+}
+}  // namespace zk::rt
+
+// "frame"_sel interns once per selector name.
+template <zk::rt::FixedString S>
+[[gnu::always_inline]] inline SEL operator""_sel() {
+  return zk::rt::internedOnce([] { return sel_registerName(S.chars); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,16 +129,10 @@ struct Normalize<std::nullptr_t> {
 template <class T>
 using norm_t = typename Normalize<std::decay_t<T>>::type;
 
-// Interned once per function type, then a load and a test, as for selectors.
+// Interned once per function type, as selectors are.
 template <class F>
 [[gnu::always_inline]] inline SigId signatureOf() {
-  static constinit std::atomic<SigId> sig{nullptr};
-  SigId known = sig.load(std::memory_order_acquire);
-  if (__builtin_expect(known == nullptr, 0)) {
-    known = rt_internSignature(typeid(F).name());
-    sig.store(known, std::memory_order_release);
-  }
-  return known;
+  return internedOnce([] { return rt_internSignature(typeid(F).name()); });
 }
 
 template <class R, class... A>
