@@ -15,7 +15,7 @@
 namespace zk::foundation {
 namespace {
 
-constexpr std::size_t kHeader = 8, kTrailer = 32;
+constexpr std::size_t kHeader = BinaryPlistTrailer::kHeader;
 
 // The layout of one list: its trailer, read once; every object is then read from its offset.
 class BinaryPlistReader {
@@ -24,36 +24,29 @@ class BinaryPlistReader {
 
   id read() {
     if (!readTrailer()) return nullptr;
-    return object(top_, 0);
+    return object(trailer_.top, 0);
   }
 
  private:
   static bool isWordSize(unsigned size) { return size == 1 || size == 2 || size == 4 || size == 8; }
 
   bool readTrailer() {
-    if (n_ < kHeader + kTrailer || std::memcmp(d_, "bplist00", kHeader) != 0) return false;
-    const std::uint8_t* trailer = d_ + n_ - kTrailer;
-    offsetSize_ = trailer[6];
-    refSize_ = trailer[7];
-    count_ = readBigEndian(trailer + 8, 8);
-    top_ = readBigEndian(trailer + 16, 8);
-    tableAt_ = readBigEndian(trailer + 24, 8);
-    const std::size_t end = n_ - kTrailer;
-    return isWordSize(offsetSize_) && isWordSize(refSize_) && count_ > 0 && top_ < count_ && tableAt_ > kHeader &&
-           tableAt_ <= end && count_ <= (end - tableAt_) / offsetSize_;
+    if (n_ < kHeader || std::memcmp(d_, "bplist00", kHeader) != 0 || !readBinaryPlistTrailer(d_, n_, trailer_))
+      return false;
+    return isWordSize(trailer_.offsetSize) && isWordSize(trailer_.refSize) && trailer_.tableAt > kHeader;
   }
 
   // Where object `index` starts, or 0 when that is outside the objects' part of the list.
   std::size_t offsetOf(std::uint64_t index) const {
-    if (index >= count_) return 0;
-    const std::uint64_t at = readBigEndian(d_ + tableAt_ + index * offsetSize_, offsetSize_);
-    return at >= kHeader && at < tableAt_ ? static_cast<std::size_t>(at) : 0;
+    if (index >= trailer_.count) return 0;
+    const std::uint64_t at = readBigEndian(d_ + trailer_.tableAt + index * trailer_.offsetSize, trailer_.offsetSize);
+    return at >= kHeader && at < trailer_.tableAt ? static_cast<std::size_t>(at) : 0;
   }
 
   // The count of a string, data or collection at `at`, and where its content starts; false when
   // it does not fit before the offset table (`unit` bytes per element).
   bool lengthOf(std::size_t at, std::uint64_t unit, std::uint64_t& length, std::size_t& content) const {
-    const auto end = static_cast<std::size_t>(tableAt_);
+    const auto end = static_cast<std::size_t>(trailer_.tableAt);
     return readObjectLength(d_, at, end, length, content) && length <= (end - content) / unit;
   }
 
@@ -76,7 +69,7 @@ class BinaryPlistReader {
   }
 
   std::uint64_t refAt(std::size_t content, std::uint64_t k) const {
-    return readBigEndian(d_ + content + k * refSize_, refSize_);
+    return readBigEndian(d_ + content + k * trailer_.refSize, trailer_.refSize);
   }
 
   id object(std::uint64_t index, int depth) {
@@ -84,7 +77,7 @@ class BinaryPlistReader {
     if (at == 0 || depth > kPlistMaxDepth) return nullptr;
     const std::uint8_t marker = d_[at];
     const unsigned info = marker & 0xF;
-    const std::size_t room = tableAt_ - at - 1;
+    const std::size_t room = trailer_.tableAt - at - 1;
     switch (marker >> 4) {
       case 0x0:
         if (info != 0x8 && info != 0x9) return nullptr;
@@ -129,7 +122,7 @@ class BinaryPlistReader {
   id array(std::size_t at, int depth) {
     std::uint64_t length = 0;
     std::size_t content = 0;
-    if (!lengthOf(at, refSize_, length, content)) return nullptr;
+    if (!lengthOf(at, trailer_.refSize, length, content)) return nullptr;
     std::vector<id> items;
     items.reserve(static_cast<std::size_t>(length));
     for (std::uint64_t k = 0; k < length; ++k) {
@@ -143,7 +136,7 @@ class BinaryPlistReader {
   id dictionary(std::size_t at, int depth) {
     std::uint64_t length = 0;
     std::size_t content = 0;
-    if (!lengthOf(at, 2 * std::uint64_t{refSize_}, length, content)) return nullptr;
+    if (!lengthOf(at, 2 * std::uint64_t{trailer_.refSize}, length, content)) return nullptr;
     NSDictionary::Storage entries;
     std::string key;
     for (std::uint64_t k = 0; k < length; ++k) {
@@ -156,8 +149,7 @@ class BinaryPlistReader {
 
   const std::uint8_t* d_;
   std::size_t n_;
-  unsigned offsetSize_ = 0, refSize_ = 0;
-  std::uint64_t count_ = 0, top_ = 0, tableAt_ = 0;
+  BinaryPlistTrailer trailer_;
 };
 
 }  // namespace

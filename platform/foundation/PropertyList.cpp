@@ -186,18 +186,10 @@ std::optional<std::string> normaliseXmlIntegers(std::string_view in) {
 // NUL character. A binary list whose strings hold one is refused before libplist reads it; so is
 // one whose offset table this walk cannot follow (libplist would refuse it too).
 bool binaryStringsAreSafe(const std::uint8_t* d, std::size_t n) {
-  constexpr std::size_t kHeader = 8, kTrailer = 32;
-  if (n < kHeader + kTrailer) return false;
-  const std::uint8_t* trailer = d + n - kTrailer;
-  const unsigned offsetSize = trailer[6];
-  const unsigned refSize = trailer[7];
-  const std::uint64_t top = readBigEndian(trailer + 16, 8);
-  const std::uint64_t count = readBigEndian(trailer + 8, 8);
-  const std::uint64_t tableAt = readBigEndian(trailer + 24, 8);
-  const std::size_t end = n - kTrailer;
-  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || count > end ||
-      tableAt > end || (end - tableAt) / offsetSize < count)
-    return false;
+  zk::foundation::BinaryPlistTrailer trailer;
+  if (!zk::foundation::readBinaryPlistTrailer(d, n, trailer)) return false;
+  constexpr std::size_t kHeader = zk::foundation::BinaryPlistTrailer::kHeader;
+  const auto [offsetSize, refSize, count, top, tableAt, end] = trailer;
   // Each object's children (the references of an array, set or dictionary), all in one list:
   // object i's are refs[first[i]] to refs[first[i + 1]].
   std::vector<std::uint64_t> refs;

@@ -64,16 +64,6 @@ const rt_cache* emptyCache() {
   return empty;
 }
 
-// The slot of `sel` in `cache`, or null.
-const rt_cache::Entry* find(const rt_cache* cache, SEL sel) {
-  for (std::uintptr_t offset = rt_cache::homeOffset(sel, cache->offsetMask);;
-       offset = (offset + sizeof(rt_cache::Entry)) & cache->offsetMask) {
-    const rt_cache::Entry& e = cache->at(offset);
-    if (e.sel == sel) return &e;
-    if (e.sel == nullptr) return nullptr;
-  }
-}
-
 Method methodAt(const rt_cache* cache, const rt_cache::Entry* e) { return cache->methods[e - cache->entries]; }
 
 // With the lock held: `fresh` becomes the table of `cls`, and call sites that kept an entry of the
@@ -129,7 +119,7 @@ const rt_cache* remember(Class cls, SEL sel, Method method) {
 // With the lock held: the current table of `cls`, holding `sel`.
 const rt_cache* tableHolding(Class cls, SEL sel) {
   const rt_cache* current = cls->cache.load(std::memory_order_relaxed);
-  if (find(current, sel) != nullptr) return current;  // another sender cached it since
+  if (current->find(sel) != nullptr) return current;  // another sender cached it since
   return remember(cls, sel, findUncached(cls, sel));
 }
 
@@ -346,15 +336,15 @@ const char* ivar_getTypeEncoding(Ivar ivar) { return ivar ? ivar->type.c_str() :
 
 const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel) {
   std::lock_guard guard(runtimeLock());
-  return find(tableHolding(cls, sel), sel);
+  return tableHolding(cls, sel)->find(sel);
 }
 
 Method rt_lookup(Class cls, SEL sel) {
   const rt_cache* cache = cls->cache.load(std::memory_order_acquire);
-  if (const rt_cache::Entry* e = find(cache, sel)) return methodAt(cache, e);
+  if (const rt_cache::Entry* e = cache->find(sel)) return methodAt(cache, e);
   std::lock_guard guard(runtimeLock());
   cache = tableHolding(cls, sel);
-  return methodAt(cache, find(cache, sel));
+  return methodAt(cache, cache->find(sel));
 }
 
 const rt_cache::Entry rt_noEntry{nullptr, nullptr, nullptr, {nullptr}};

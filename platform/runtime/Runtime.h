@@ -53,19 +53,27 @@ struct FixedString {
   char chars[N]{};
   constexpr FixedString(const char (&s)[N]) { std::copy_n(s, N, chars); }
 };
-}  // namespace zk::rt
 
-// "frame"_sel interns once per selector name; afterwards it is a plain load and a test, without
-// the guard of a function-local static. Racing first uses intern the same name to the same SEL.
-template <zk::rt::FixedString S>
-[[gnu::always_inline]] inline SEL operator""_sel() {
-  static constinit std::atomic<SEL> sel{nullptr};
-  SEL known = sel.load(std::memory_order_acquire);
+// What `intern` answers, asked once for each lambda type (so once for each specialisation of the
+// template that writes the lambda); afterwards a plain load and a test, without the guard of a
+// function-local static. First uses that race both intern, and get the same pointer.
+template <class Intern>
+[[gnu::always_inline]] inline auto internedOnce(Intern intern) {
+  using T = decltype(intern());
+  static constinit std::atomic<T> kept{nullptr};
+  T known = kept.load(std::memory_order_acquire);
   if (__builtin_expect(known == nullptr, 0)) {
-    known = sel_registerName(S.chars);
-    sel.store(known, std::memory_order_release);
+    known = intern();
+    kept.store(known, std::memory_order_release);
   }
   return known;
+}
+}  // namespace zk::rt
+
+// "frame"_sel interns once per selector name.
+template <zk::rt::FixedString S>
+[[gnu::always_inline]] inline SEL operator""_sel() {
+  return zk::rt::internedOnce([] { return sel_registerName(S.chars); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,16 +129,10 @@ struct Normalize<std::nullptr_t> {
 template <class T>
 using norm_t = typename Normalize<std::decay_t<T>>::type;
 
-// Interned once per function type, then a load and a test, as for selectors.
+// Interned once per function type, as selectors are.
 template <class F>
 [[gnu::always_inline]] inline SigId signatureOf() {
-  static constinit std::atomic<SigId> sig{nullptr};
-  SigId known = sig.load(std::memory_order_acquire);
-  if (__builtin_expect(known == nullptr, 0)) {
-    known = rt_internSignature(typeid(F).name());
-    sig.store(known, std::memory_order_release);
-  }
-  return known;
+  return internedOnce([] { return rt_internSignature(typeid(F).name()); });
 }
 
 template <class R, class... A>
@@ -208,6 +210,17 @@ struct rt_cache {
   const Entry& at(std::uintptr_t offset) const {
     return *reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(entries) + offset);
   }
+  // The slot of `sel`, or null.
+  [[gnu::always_inline]] const Entry* find(SEL sel) const {
+    std::uintptr_t offset = homeOffset(sel, offsetMask);
+    const Entry* e = &at(offset);
+    while (__builtin_expect(e->sel != sel, 0)) {
+      if (e->sel == nullptr) return nullptr;
+      offset = (offset + sizeof(Entry)) & offsetMask;
+      e = &at(offset);
+    }
+    return e;
+  }
 };
 static_assert(sizeof(rt_cache::Entry) == 32, "slot offsets are computed for 32-byte entries");
 
@@ -230,16 +243,8 @@ struct objc_class : Object {
 const rt_cache::Entry* rt_lookupSlow(Class cls, SEL sel);
 
 [[gnu::always_inline]] inline const rt_cache::Entry* rt_lookupEntry(Class cls, SEL sel) {
-  const rt_cache* cache = cls->cache.load(std::memory_order_acquire);
-  const std::uintptr_t mask = cache->offsetMask;
-  std::uintptr_t offset = rt_cache::homeOffset(sel, mask);
-  const rt_cache::Entry* e = &cache->at(offset);
-  while (__builtin_expect(e->sel != sel, 0)) {
-    if (e->sel == nullptr) return rt_lookupSlow(cls, sel);
-    offset = (offset + sizeof(rt_cache::Entry)) & mask;
-    e = &cache->at(offset);
-  }
-  return e;
+  const rt_cache::Entry* e = cls->cache.load(std::memory_order_acquire)->find(sel);
+  return __builtin_expect(e != nullptr, 1) ? e : rt_lookupSlow(cls, sel);
 }
 
 // The method `cls` resolves for `sel`, or null.

@@ -20,6 +20,30 @@ inline std::uint64_t readBigEndian(const std::uint8_t* p, unsigned size) {
   return v;
 }
 
+// The layout a binary list's 32-byte trailer gives: the sizes of its offsets and references, its
+// objects' count, the top object and where the offset table starts.
+struct BinaryPlistTrailer {
+  static constexpr std::size_t kHeader = 8, kSize = 32;
+  unsigned offsetSize = 0, refSize = 0;
+  std::uint64_t count = 0, top = 0, tableAt = 0;
+  std::size_t end = 0;  // where the trailer starts: objects and table lie before it
+};
+
+// The trailer of the `n` bytes at `d`; false when there is none, or when its sizes (1 to 8 bytes),
+// its top object or its offset table do not fit the list.
+inline bool readBinaryPlistTrailer(const std::uint8_t* d, std::size_t n, BinaryPlistTrailer& t) {
+  if (n < BinaryPlistTrailer::kHeader + BinaryPlistTrailer::kSize) return false;
+  const std::uint8_t* trailer = d + n - BinaryPlistTrailer::kSize;
+  t.offsetSize = trailer[6];
+  t.refSize = trailer[7];
+  t.count = readBigEndian(trailer + 8, 8);
+  t.top = readBigEndian(trailer + 16, 8);
+  t.tableAt = readBigEndian(trailer + 24, 8);
+  t.end = n - BinaryPlistTrailer::kSize;
+  return t.offsetSize >= 1 && t.offsetSize <= 8 && t.refSize >= 1 && t.refSize <= 8 && t.count > 0 && t.top < t.count &&
+         t.count <= t.end && t.tableAt <= t.end && (t.end - t.tableAt) / t.offsetSize >= t.count;
+}
+
 // The count in the marker of the object at `at` of a binary list (its low four bits, or the
 // integer that follows when they are all set) and where the object's content starts; false when
 // the count is malformed or its bytes reach `end`.
