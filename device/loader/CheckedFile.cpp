@@ -55,18 +55,6 @@ CheckedOpen walkDown(const fs::path& real) {
 
 }  // namespace
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-  if (this != &other) reset(other.release());
-  return *this;
-}
-
-void Descriptor::reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
-int Descriptor::release() { return std::exchange(fd_, -1); }
-
 CheckedOpen openCheckedDirectory(const std::string& hostDirectory) {
   std::error_code ec;
   const fs::path real = fs::canonical(hostDirectory, ec);  // the links of the path, followed once

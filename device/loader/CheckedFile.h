@@ -11,26 +11,11 @@
 // loader both load through here.
 #pragma once
 
+#include "foundation/Descriptor.h"
+
 #include <string>
 
 namespace zk::device {
-
-// A descriptor owned: closed when it goes, unless released.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void reset(int fd = -1);
-  int get() const { return fd_; }
-  int release();
-
- private:
-  int fd_;
-};
 
 // A directory or file opened and checked; on a problem no descriptor, and which path is at
 // fault and why.

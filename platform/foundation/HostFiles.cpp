@@ -1,6 +1,7 @@
 // Reading and writing the files of this machine: the one place every file of the device goes
 // through, so a bad file in the root is met with the same care whoever reads it.
 #include "foundation/DeviceFiles.h"
+#include "foundation/Descriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,21 +27,6 @@ std::atomic<RefusedFileReporter> g_reporter{nullptr};
 constexpr std::size_t kTemporarySuffixLength = 6;
 
 std::string lastError(const std::string& step) { return step + ": " + std::strerror(errno); }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 std::string sizeText(std::size_t bytes) {
   if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
